@@ -1,0 +1,97 @@
+#include "ReminderState.h"
+
+#include "Launcher.h"
+#include "ServicePlatform.h"
+
+BOOL g_bAllowReminding = FALSE;
+BOOL g_bReminded = FALSE;
+DWORD g_dwLastSessionId = 0;
+
+namespace {
+
+SRWLOCK g_reminderLock = SRWLOCK_INIT;
+
+class ReminderLock {
+public:
+    ReminderLock() { AcquireSRWLockExclusive(&g_reminderLock); }
+    ~ReminderLock() { ReleaseSRWLockExclusive(&g_reminderLock); }
+    ReminderLock(const ReminderLock&) = delete;
+    ReminderLock& operator=(const ReminderLock&) = delete;
+};
+
+BOOL IsSessionActive(DWORD dwSessionId)
+{
+    LPWSTR pBuffer = NULL;
+    DWORD cbBuffer = 0;
+    if (!g_platform.pfnQuerySessionInformation(WTS_CURRENT_SERVER_HANDLE, dwSessionId, WTSConnectState,
+                                               &pBuffer, &cbBuffer))
+        return FALSE;
+    BOOL bActive = FALSE;
+    if (pBuffer) {
+        if (cbBuffer >= sizeof(WTS_CONNECTSTATE_CLASS))
+            bActive = *reinterpret_cast<WTS_CONNECTSTATE_CLASS*>(pBuffer) == WTSActive;
+        g_platform.pfnFreeMemory(pBuffer);
+    }
+    return bActive;
+}
+
+// Steps of the due check that run under the lock; TRUE when the manager is to
+// be started.
+BOOL ClaimDueReminder(const UsageTimes& times)
+{
+    ReminderLock lock;
+    if (g_bReminded || !IsReminderDue(times))
+        return FALSE;
+    g_bReminded = TRUE;
+    DWORD dwSessionId = g_platform.pfnGetActiveConsoleSessionId();
+    if (dwSessionId == 0xFFFFFFFF)
+        return FALSE;
+    if (!IsSessionActive(dwSessionId) || dwSessionId == 0 || dwSessionId == g_dwLastSessionId)
+        return FALSE;
+    g_dwLastSessionId = dwSessionId;
+    return g_bAllowReminding;
+}
+
+BOOL ClaimLogonSession(DWORD dwSessionId)
+{
+    ReminderLock lock;
+    if (!g_bReminded || dwSessionId == g_dwLastSessionId)
+        return FALSE;
+    g_dwLastSessionId = dwSessionId;
+    return g_bAllowReminding;
+}
+
+}  // namespace
+
+void SetAllowReminding(BOOL bAllow)
+{
+    ReminderLock lock;
+    g_bAllowReminding = bAllow;
+}
+
+BOOL EnableReminding()
+{
+    ReminderLock lock;
+    BOOL bWasOn = g_bAllowReminding;
+    g_bAllowReminding = TRUE;
+    return bWasOn;
+}
+
+void ResetReminded()
+{
+    ReminderLock lock;
+    g_bReminded = FALSE;
+    g_dwLastSessionId = 0;
+}
+
+void RunDueCheck(const UsageTimes& times)
+{
+    if (ClaimDueReminder(times))
+        LaunchManager();
+}
+
+void OnSessionLogon(DWORD dwSessionId)
+{
+    if (ClaimLogonSession(dwSessionId))
+        LaunchManager();
+}

@@ -1,0 +1,96 @@
+#include "ServiceEvents.h"
+
+#include "VentaloNames.h"
+
+namespace {
+
+// Everyone may set the events and wait on them; nothing else is granted.
+const DWORD kEventAccess = EVENT_MODIFY_STATE | SYNCHRONIZE;
+
+// The security descriptor and what it points to, released together.
+struct EventSecurity {
+    PSECURITY_DESCRIPTOR pDescriptor;
+    PSID pEveryone;
+    PACL pAcl;
+};
+
+void ReleaseEventSecurity(EventSecurity* pSecurity)
+{
+    if (pSecurity->pAcl)
+        LocalFree(pSecurity->pAcl);
+    if (pSecurity->pEveryone)
+        FreeSid(pSecurity->pEveryone);
+    if (pSecurity->pDescriptor)
+        LocalFree(pSecurity->pDescriptor);
+}
+
+BOOL BuildEventSecurity(EventSecurity* pSecurity)
+{
+    pSecurity->pDescriptor = LocalAlloc(LPTR, SECURITY_DESCRIPTOR_MIN_LENGTH);
+    if (!pSecurity->pDescriptor)
+        return FALSE;
+    if (!InitializeSecurityDescriptor(pSecurity->pDescriptor, SECURITY_DESCRIPTOR_REVISION))
+        return FALSE;
+
+    SID_IDENTIFIER_AUTHORITY worldAuthority = SECURITY_WORLD_SID_AUTHORITY;
+    if (!AllocateAndInitializeSid(&worldAuthority, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &pSecurity->pEveryone))
+        return FALSE;
+
+    // The ACL header followed by one access-allowed entry whose SID starts
+    // where the entry's SidStart field does.
+    DWORD cbSid = GetLengthSid(pSecurity->pEveryone);
+    DWORD cbAcl = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + cbSid;
+    pSecurity->pAcl = static_cast<PACL>(LocalAlloc(LPTR, cbAcl));
+    if (!pSecurity->pAcl)
+        return FALSE;
+    if (!InitializeAcl(pSecurity->pAcl, cbAcl, ACL_REVISION))
+        return FALSE;
+    if (!AddAccessAllowedAceEx(pSecurity->pAcl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE,
+                               kEventAccess, pSecurity->pEveryone))
+        return FALSE;
+    return SetSecurityDescriptorDacl(pSecurity->pDescriptor, TRUE, pSecurity->pAcl, FALSE);
+}
+
+void CreateIfMissing(HANDLE* phEvent, SECURITY_ATTRIBUTES* pAttributes, LPCWSTR pszName)
+{
+    if (!*phEvent)
+        *phEvent = CreateEventW(pAttributes, FALSE, FALSE, pszName);
+}
+
+void CloseIfOpen(HANDLE* phEvent)
+{
+    if (*phEvent) {
+        CloseHandle(*phEvent);
+        *phEvent = NULL;
+    }
+}
+
+}  // namespace
+
+BOOL CreateServiceEvents(ServiceEvents* pEvents)
+{
+    EventSecurity security = {};
+    BOOL bBuilt = BuildEventSecurity(&security);
+    if (bBuilt) {
+        SECURITY_ATTRIBUTES attributes = { sizeof(attributes), security.pDescriptor, FALSE };
+        CreateIfMissing(&pEvents->hFuncEnable, &attributes, EVENT_FUNC_ENABLE);
+        CreateIfMissing(&pEvents->hFuncDisable, &attributes, EVENT_FUNC_DISABLE);
+        CreateIfMissing(&pEvents->hRemindLater, &attributes, EVENT_REMIND_LATER);
+        CreateIfMissing(&pEvents->hTimeReset, &attributes, EVENT_TIME_RESET);
+        CreateIfMissing(&pEvents->hTimeUpdate, &attributes, EVENT_TIME_UPDATE);
+        CreateIfMissing(&pEvents->hConfigUpdate, &attributes, EVENT_CONFIG_UPDATE);
+    }
+    // The events hold their own copy of the descriptor.
+    ReleaseEventSecurity(&security);
+    return bBuilt;
+}
+
+void CloseServiceEvents(ServiceEvents* pEvents)
+{
+    CloseIfOpen(&pEvents->hFuncEnable);
+    CloseIfOpen(&pEvents->hFuncDisable);
+    CloseIfOpen(&pEvents->hRemindLater);
+    CloseIfOpen(&pEvents->hTimeReset);
+    CloseIfOpen(&pEvents->hTimeUpdate);
+    CloseIfOpen(&pEvents->hConfigUpdate);
+}

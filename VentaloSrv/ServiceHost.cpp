@@ -1,0 +1,88 @@
+#include "ServiceHost.h"
+
+#include <wtsapi32.h>
+
+#include "ReminderState.h"
+#include "ServicePlatform.h"
+#include "UsageClock.h"
+#include "VentaloNames.h"
+
+HANDLE g_hStopEvent = NULL;
+
+namespace {
+
+const DWORD kAcceptedControls = SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN | SERVICE_ACCEPT_SESSIONCHANGE;
+const DWORD kPendingWaitHintMs = 3000;
+const DWORD kWorkerStopTimeoutMs = 3000;
+
+SERVICE_STATUS_HANDLE g_hStatus = NULL;
+SERVICE_STATUS g_status = { SERVICE_WIN32_OWN_PROCESS, 0, 0, NO_ERROR, 0, 0, 0 };
+DWORD g_dwCheckPoint = 1;
+
+void ReportStatus(DWORD dwState, DWORD dwControls, BOOL bPending)
+{
+    g_status.dwCurrentState = dwState;
+    g_status.dwControlsAccepted = dwControls;
+    g_status.dwWin32ExitCode = NO_ERROR;
+    g_status.dwServiceSpecificExitCode = 0;
+    g_status.dwCheckPoint = bPending ? g_dwCheckPoint++ : 0;
+    g_status.dwWaitHint = bPending ? kPendingWaitHintMs : 0;
+    g_platform.pfnSetServiceStatus(g_hStatus, &g_status);
+}
+
+}  // namespace
+
+void WINAPI ServiceMain(DWORD, LPWSTR*)
+{
+    g_hStatus = g_platform.pfnRegisterServiceCtrlHandlerEx(VENTALO_SERVICE_NAME, ServiceCtrlHandlerEx, NULL);
+    if (!g_hStatus)
+        return;
+    ReportStatus(SERVICE_START_PENDING, 0, TRUE);
+
+    g_hStopEvent = CreateEventW(NULL, TRUE, FALSE, NULL);
+    if (g_hStopEvent) {
+        ReportStatus(SERVICE_RUNNING, kAcceptedControls, FALSE);
+        HANDLE hWorker = CreateThread(NULL, 0, UsageClockThread, NULL, 0, NULL);
+        WaitForSingleObject(g_hStopEvent, INFINITE);
+        if (hWorker) {
+            // A worker still busy after the limit is left to the process exit.
+            WaitForSingleObject(hWorker, kWorkerStopTimeoutMs);
+            CloseHandle(hWorker);
+        }
+        CloseHandle(g_hStopEvent);
+        g_hStopEvent = NULL;
+    }
+    ReportStatus(SERVICE_STOPPED, kAcceptedControls, FALSE);
+}
+
+DWORD WINAPI ServiceCtrlHandlerEx(DWORD dwControl, DWORD dwEventType, LPVOID pEventData, LPVOID)
+{
+    switch (dwControl) {
+    case SERVICE_CONTROL_STOP:
+    case SERVICE_CONTROL_SHUTDOWN:
+        // A repeated request while stopping (or after stopping) changes nothing.
+        if (g_status.dwCurrentState != SERVICE_STOP_PENDING && g_status.dwCurrentState != SERVICE_STOPPED) {
+            ReportStatus(SERVICE_STOP_PENDING, kAcceptedControls, TRUE);
+            if (g_hStopEvent)
+                SetEvent(g_hStopEvent);
+        }
+        break;
+    case SERVICE_CONTROL_SESSIONCHANGE:
+        if (dwEventType == WTS_SESSION_LOGON && pEventData)
+            OnSessionLogon(static_cast<WTSSESSION_NOTIFICATION*>(pEventData)->dwSessionId);
+        break;
+    default:
+        break;
+    }
+    return NO_ERROR;
+}
+
+void RunServiceDispatcher()
+{
+    WCHAR szName[] = VENTALO_SERVICE_NAME;
+    SERVICE_TABLE_ENTRYW table[] = {
+        { szName, ServiceMain },
+        { NULL, NULL },
+    };
+    StartServiceCtrlDispatcherW(table);
+}

@@ -1,0 +1,24 @@
+// The platform calls through which the service meets the clock, the console
+// session, process creation and the service control manager. The service
+// binds the real functions; tests replace single entries to drive each branch.
+#pragma once
+
+#include <windows.h>
+#include <wtsapi32.h>
+
+struct ServicePlatform {
+    void (WINAPI* pfnGetSystemTime)(LPSYSTEMTIME);
+    DWORD (WINAPI* pfnGetActiveConsoleSessionId)(void);
+    BOOL (WINAPI* pfnQuerySessionInformation)(HANDLE, DWORD, WTS_INFO_CLASS, LPWSTR*, DWORD*);
+    void (WINAPI* pfnFreeMemory)(PVOID);
+    BOOL (WINAPI* pfnQueryUserToken)(ULONG, PHANDLE);
+    BOOL (WINAPI* pfnCreateProcessAsUser)(HANDLE, LPCWSTR, LPWSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                                          BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION);
+    SERVICE_STATUS_HANDLE (WINAPI* pfnRegisterServiceCtrlHandlerEx)(LPCWSTR, LPHANDLER_FUNCTION_EX, LPVOID);
+    BOOL (WINAPI* pfnSetServiceStatus)(SERVICE_STATUS_HANDLE, LPSERVICE_STATUS);
+};
+
+extern ServicePlatform g_platform;
+
+// The real bindings, for tests that restore them.
+extern const ServicePlatform g_systemPlatform;

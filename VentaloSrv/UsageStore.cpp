@@ -1,0 +1,87 @@
+#include "UsageStore.h"
+
+#include "SettingsStore.h"
+#include "VentaloNames.h"
+
+const UsageTimes kDefaultUsageTimes = { 0, 0, 5, 0, 1500, 0, 1500, 0 };
+
+namespace {
+
+const DWORD kMaxMinutes = 59;
+
+DWORD ClampMinutes(DWORD dwMinutes)
+{
+    return dwMinutes > kMaxMinutes ? kMaxMinutes : dwMinutes;
+}
+
+// A pair of 0:00 would make a threshold or postponement of nothing; its
+// minutes become 1 when the minutes value itself was stored as 0.
+DWORD ClampPairMinutes(DWORD dwHours, DWORD dwMinutes)
+{
+    if (dwHours == 0 && dwMinutes == 0)
+        return 1;
+    return ClampMinutes(dwMinutes);
+}
+
+void WriteDword(LPCWSTR pszName, DWORD dwValue)
+{
+    HKEY hKey;
+    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_ALL_ACCESS, &hKey) != ERROR_SUCCESS)
+        return;
+    RegSetValueExW(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
+    RegCloseKey(hKey);
+}
+
+}  // namespace
+
+void LoadUsageTimes(UsageTimes* pTimes)
+{
+    UsageTimes& t = *pTimes;
+    DWORD v;
+    if (ReadRegistryDword(VALUE_PASSED_HOURS, &v))
+        t.PassedHours = v;
+    if (ReadRegistryDword(VALUE_PASSED_MINUTES, &v))
+        t.PassedMinutes = ClampMinutes(v);
+    if (ReadRegistryDword(VALUE_REMINDING_HOURS, &v))
+        t.RemindingHours = v;
+    if (ReadRegistryDword(VALUE_REMINDING_MINUTES, &v))
+        t.RemindingMinutes = ClampPairMinutes(t.RemindingHours, v);
+    if (ReadRegistryDword(VALUE_DEFERRED_HOURS, &v))
+        t.DeferredHours = v > t.RemindingHours ? t.RemindingHours : v;
+    if (ReadRegistryDword(VALUE_DEFERRED_MINUTES, &v))
+        t.DeferredMinutes = ClampPairMinutes(t.DeferredHours, v);
+    if (ReadRegistryDword(VALUE_CHECKED_HOURS, &v))
+        t.CheckedHours = v < t.RemindingHours ? t.RemindingHours : v;
+    if (ReadRegistryDword(VALUE_CHECKED_MINUTES, &v)) {
+        // The reminder point never lies before the threshold.
+        if (t.CheckedHours == t.RemindingHours && v < t.RemindingMinutes)
+            v = t.RemindingMinutes;
+        t.CheckedMinutes = ClampMinutes(v);
+    }
+}
+
+BOOL IsReminderDue(const UsageTimes& t)
+{
+    if (t.PassedHours != t.CheckedHours)
+        return t.PassedHours > t.CheckedHours;
+    return t.PassedMinutes >= t.CheckedMinutes;
+}
+
+// Each value is written through its own open and close, so a failure of one
+// does not keep the other from being stored.
+void SavePassedTime(DWORD dwHours, DWORD dwMinutes)
+{
+    WriteDword(VALUE_PASSED_HOURS, dwHours);
+    WriteDword(VALUE_PASSED_MINUTES, dwMinutes);
+}
+
+void SaveCheckedTime(DWORD dwHours, DWORD dwMinutes)
+{
+    WriteDword(VALUE_CHECKED_HOURS, dwHours);
+    WriteDword(VALUE_CHECKED_MINUTES, dwMinutes);
+}
+
+void SaveAllowReminding(BOOL bAllow)
+{
+    WriteDword(VALUE_ALLOW_REMINDING, bAllow ? 1 : 0);
+}

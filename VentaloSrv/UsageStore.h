@@ -1,0 +1,32 @@
+// The service's record of the eight time values and their registry storage.
+#pragma once
+
+#include <windows.h>
+
+struct UsageTimes {
+    DWORD PassedHours;
+    DWORD PassedMinutes;
+    DWORD DeferredHours;
+    DWORD DeferredMinutes;
+    DWORD RemindingHours;
+    DWORD RemindingMinutes;
+    DWORD CheckedHours;
+    DWORD CheckedMinutes;
+};
+
+// The values in force before the first load: usage 0:00, postponement 5:00,
+// threshold and reminder point 1500:00.
+extern const UsageTimes kDefaultUsageTimes;
+
+// Reads the eight values over the record; a value that cannot be read keeps
+// the field as it stands, a value that is read is clamped against the fields
+// as they stand at that moment.
+void LoadUsageTimes(UsageTimes* pTimes);
+
+// The usage time is at or past the reminder point.
+BOOL IsReminderDue(const UsageTimes& times);
+
+// Writes are best effort: a failure leaves the in-memory values in force.
+void SavePassedTime(DWORD dwHours, DWORD dwMinutes);
+void SaveCheckedTime(DWORD dwHours, DWORD dwMinutes);
+void SaveAllowReminding(BOOL bAllow);

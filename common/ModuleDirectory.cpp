@@ -1,0 +1,21 @@
+#include "ModuleDirectory.h"
+
+BOOL GetModuleDirectory(LPWSTR pszDir)
+{
+    DWORD cch = GetModuleFileNameW(NULL, pszDir, MAX_PATH);
+    // A path cut at MAX_PATH would name some other directory; treat it as none.
+    if (cch == 0 || cch >= MAX_PATH) {
+        pszDir[0] = L'\0';
+        return TRUE;
+    }
+    LPWSTR pszSlash = NULL;
+    for (LPWSTR p = pszDir; *p; ++p) {
+        if (*p == L'\\')
+            pszSlash = p;
+    }
+    if (pszSlash)
+        pszSlash[1] = L'\0';
+    else
+        pszDir[0] = L'\0';
+    return TRUE;
+}

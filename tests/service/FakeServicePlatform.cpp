@@ -1,0 +1,162 @@
+#include "FakeServicePlatform.h"
+
+#include "ReminderState.h"
+
+FakePlatformState* g_fake = nullptr;
+
+namespace {
+
+void WINAPI FakeGetSystemTime(LPSYSTEMTIME time)
+{
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    *time = g_fake->now;
+}
+
+DWORD WINAPI FakeGetActiveConsoleSessionId()
+{
+    return g_fake->consoleSession;
+}
+
+BOOL WINAPI FakeQuerySessionInformation(HANDLE server, DWORD, WTS_INFO_CLASS infoClass, LPWSTR* buffer,
+                                        DWORD* bytes)
+{
+    EXPECT_EQ(WTS_CURRENT_SERVER_HANDLE, server);
+    EXPECT_EQ(WTSConnectState, infoClass);
+    {
+        std::lock_guard<std::mutex> lock(g_fake->mutex);
+        ++g_fake->sessionQueries;
+    }
+    if (g_fake->querySleepMs)
+        Sleep(g_fake->querySleepMs);
+    if (g_fake->queryFails)
+        return FALSE;
+    auto* state = static_cast<DWORD*>(LocalAlloc(LPTR, sizeof(DWORD)));
+    *state = g_fake->connectState;
+    *buffer = reinterpret_cast<LPWSTR>(state);
+    *bytes = sizeof(DWORD);
+    return TRUE;
+}
+
+void WINAPI FakeFreeMemory(PVOID memory)
+{
+    LocalFree(memory);
+}
+
+BOOL WINAPI FakeQueryUserToken(ULONG, PHANDLE token)
+{
+    if (!g_fake->tokenAvailable)
+        return FALSE;
+    // A real primary token, so that the duplication the launcher does succeeds.
+    return OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, token);
+}
+
+BOOL WINAPI FakeCreateProcessAsUser(HANDLE token, LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES,
+                                    LPSECURITY_ATTRIBUTES, BOOL inherit, DWORD flags, LPVOID, LPCWSTR directory,
+                                    LPSTARTUPINFOW startup, LPPROCESS_INFORMATION info)
+{
+    EXPECT_NE(nullptr, token);
+    EXPECT_EQ(nullptr, application);
+    EXPECT_FALSE(inherit);
+    EXPECT_EQ(nullptr, directory);
+    EXPECT_STREQ(L"Winsta0\\Default", startup->lpDesktop);
+    {
+        std::lock_guard<std::mutex> lock(g_fake->mutex);
+        g_fake->startedCommandLines.push_back(commandLine);
+        g_fake->startedEnvironmentFlags.push_back(flags);
+    }
+    if (g_fake->processStartFails)
+        return FALSE;
+    // Handles the launcher must close: duplicates of our own.
+    DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &info->hProcess, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &info->hThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    return TRUE;
+}
+
+SERVICE_STATUS_HANDLE WINAPI FakeRegisterServiceCtrlHandlerEx(LPCWSTR name, LPHANDLER_FUNCTION_EX handler, LPVOID)
+{
+    EXPECT_STREQ(L"VentaloService", name);
+    if (g_fake->registerFails)
+        return nullptr;
+    g_fake->registeredHandler = handler;
+    return reinterpret_cast<SERVICE_STATUS_HANDLE>(static_cast<ULONG_PTR>(0x5eed));
+}
+
+BOOL WINAPI FakeSetServiceStatus(SERVICE_STATUS_HANDLE handle, LPSERVICE_STATUS status)
+{
+    EXPECT_EQ(reinterpret_cast<SERVICE_STATUS_HANDLE>(static_cast<ULONG_PTR>(0x5eed)), handle);
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    g_fake->reportedStatuses.push_back(*status);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<std::wstring> FakePlatformState::StartedCommandLines()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return startedCommandLines;
+}
+
+std::vector<SERVICE_STATUS> FakePlatformState::ReportedStatuses()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return reportedStatuses;
+}
+
+SYSTEMTIME MakeTime(WORD hour, WORD minute, WORD second, WORD millisecond)
+{
+    SYSTEMTIME time{};
+    time.wYear = 2026;
+    time.wMonth = 12;
+    time.wDay = 16;
+    time.wHour = hour;
+    time.wMinute = minute;
+    time.wSecond = second;
+    time.wMilliseconds = millisecond;
+    return time;
+}
+
+void FakePlatformTest::SetUp()
+{
+    g_fake = &fake;
+    fake.now = MakeTime(12, 0, 0);
+    g_platform.pfnGetSystemTime = FakeGetSystemTime;
+    g_platform.pfnGetActiveConsoleSessionId = FakeGetActiveConsoleSessionId;
+    g_platform.pfnQuerySessionInformation = FakeQuerySessionInformation;
+    g_platform.pfnFreeMemory = FakeFreeMemory;
+    g_platform.pfnQueryUserToken = FakeQueryUserToken;
+    g_platform.pfnCreateProcessAsUser = FakeCreateProcessAsUser;
+    g_platform.pfnRegisterServiceCtrlHandlerEx = FakeRegisterServiceCtrlHandlerEx;
+    g_platform.pfnSetServiceStatus = FakeSetServiceStatus;
+    g_bAllowReminding = FALSE;
+    g_bReminded = FALSE;
+    g_dwLastSessionId = 0;
+}
+
+void FakePlatformTest::TearDown()
+{
+    g_platform = g_systemPlatform;
+    g_fake = nullptr;
+}
+
+void FakePlatformTest::SetClock(WORD hour, WORD minute, WORD second, WORD millisecond)
+{
+    std::lock_guard<std::mutex> lock(fake.mutex);
+    fake.now = MakeTime(hour, minute, second, millisecond);
+}
+
+void FakePlatformTest::AdvanceClock(DWORD milliseconds)
+{
+    std::lock_guard<std::mutex> lock(fake.mutex);
+    FILETIME file;
+    SystemTimeToFileTime(&fake.now, &file);
+    ULARGE_INTEGER value;
+    value.LowPart = file.dwLowDateTime;
+    value.HighPart = file.dwHighDateTime;
+    value.QuadPart += static_cast<ULONGLONG>(milliseconds) * 10000;
+    file.dwLowDateTime = value.LowPart;
+    file.dwHighDateTime = value.HighPart;
+    FileTimeToSystemTime(&file, &fake.now);
+}

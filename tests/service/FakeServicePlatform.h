@@ -1,0 +1,54 @@
+// Drives the service's platform seams from a test: a settable clock, console
+// session and user token, and records of process starts and status reports.
+#pragma once
+
+#include <windows.h>
+#include <wtsapi32.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ServicePlatform.h"
+
+struct FakePlatformState {
+    SYSTEMTIME now{};
+    DWORD consoleSession = 1;
+    bool queryFails = false;
+    DWORD connectState = WTSActive;
+    bool tokenAvailable = true;
+    bool processStartFails = false;
+    bool registerFails = false;
+    // Time spent inside the session query, to widen race windows.
+    DWORD querySleepMs = 0;
+
+    std::mutex mutex;
+    std::vector<std::wstring> startedCommandLines;
+    std::vector<DWORD> startedEnvironmentFlags;
+    std::vector<SERVICE_STATUS> reportedStatuses;
+    LPHANDLER_FUNCTION_EX registeredHandler = nullptr;
+    int sessionQueries = 0;
+
+    std::vector<std::wstring> StartedCommandLines();
+    std::vector<SERVICE_STATUS> ReportedStatuses();
+};
+
+extern FakePlatformState* g_fake;
+
+// Base fixture: installs the fakes and clears the reminder flags; restores the
+// system bindings afterwards.
+class FakePlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets the fake clock to hh:mm:ss.mmm (UTC fields only matter).
+    void SetClock(WORD hour, WORD minute, WORD second, WORD millisecond = 0);
+    void AdvanceClock(DWORD milliseconds);
+
+    FakePlatformState fake;
+};
+
+SYSTEMTIME MakeTime(WORD hour, WORD minute, WORD second, WORD millisecond = 0);

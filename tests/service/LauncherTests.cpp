@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FakeServicePlatform.h"
+#include "Launcher.h"
+#include "TestPaths.h"
+#include "TestSettings.h"
+#include "VentaloNames.h"
+
+namespace {
+
+class LauncherTest : public FakePlatformTest {
+protected:
+    ScopedSettingsRoot root;
+    ScopedTempDirectory dir;
+};
+
+std::wstring CommandLineFor(const std::wstring& directory)
+{
+    return L"\"" + directory + L"VentaloMgr.exe\" -remind";
+}
+
+}  // namespace
+
+TEST_F(LauncherTest, StartsTheManagerFromInstalledDirWithRemind)
+{
+    dir.Touch(L"VentaloMgr.exe");
+    root.SetString(VALUE_INSTALLED_DIR, dir.Path());
+    EXPECT_EQ(1, LaunchManager());
+    ASSERT_EQ(1u, fake.StartedCommandLines().size());
+    EXPECT_EQ(CommandLineFor(dir.Path()), fake.StartedCommandLines()[0]);
+    EXPECT_EQ(static_cast<DWORD>(CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT), fake.startedEnvironmentFlags[0]);
+    EXPECT_EQ(0x410u, fake.startedEnvironmentFlags[0]);
+}
+
+TEST_F(LauncherTest, DirectoryWithoutTrailingBackslashStartsNothing)
+{
+    dir.Touch(L"VentaloMgr.exe");
+    std::wstring withoutSlash = dir.Path().substr(0, dir.Path().size() - 1);
+    root.SetString(VALUE_INSTALLED_DIR, withoutSlash);
+    EXPECT_EQ(0, LaunchManager());
+    EXPECT_TRUE(fake.StartedCommandLines().empty());
+}
+
+TEST_F(LauncherTest, MissingManagerFileStartsNothing)
+{
+    root.SetString(VALUE_INSTALLED_DIR, dir.Path());
+    EXPECT_EQ(0, LaunchManager());
+    EXPECT_TRUE(fake.StartedCommandLines().empty());
+}
+
+TEST_F(LauncherTest, WithoutUsableInstalledDirTheServicesOwnDirectoryIsUsed)
+{
+    // Beside the test executable, which plays the service here.
+    const std::wstring ownDir = TestBinaryDirectory();
+    const std::wstring manager = ownDir + L"VentaloMgr.exe";
+    HANDLE file = CreateFileW(manager.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+
+    struct Case {
+        const char* description;
+        bool store;
+        std::wstring installedDir;
+    };
+    const Case cases[] = {
+        {"value missing", false, L""},
+        {"value of 128 characters", true, L"C:\\" + std::wstring(124, L'x') + L"\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        root.DeleteValue(VALUE_INSTALLED_DIR);
+        if (c.store)
+            root.SetString(VALUE_INSTALLED_DIR, c.installedDir);
+        fake.startedCommandLines.clear();
+        EXPECT_EQ(1, LaunchManager());
+        ASSERT_EQ(1u, fake.StartedCommandLines().size());
+        EXPECT_EQ(CommandLineFor(ownDir), fake.StartedCommandLines()[0]);
+    }
+    DeleteFileW(manager.c_str());
+}
+
+TEST_F(LauncherTest, NoUserAtTheConsoleStartsNothingAndFailedStartsStillCount)
+{
+    dir.Touch(L"VentaloMgr.exe");
+    root.SetString(VALUE_INSTALLED_DIR, dir.Path());
+    fake.tokenAvailable = false;
+    EXPECT_EQ(0, LaunchManager());
+    EXPECT_TRUE(fake.StartedCommandLines().empty());
+
+    fake.tokenAvailable = true;
+    fake.processStartFails = true;
+    EXPECT_EQ(1, LaunchManager());
+    EXPECT_EQ(1u, fake.StartedCommandLines().size());
+}
+
+TEST_F(LauncherTest, StartProcessTakesTheCommandLineAsGiven)
+{
+    wchar_t commandLine[] = L"\"C:\\Apps\\X\\VentaloMgr.exe\" -remind";
+    EXPECT_EQ(1, StartProcessInConsoleSession(commandLine));
+    ASSERT_EQ(1u, fake.StartedCommandLines().size());
+    EXPECT_EQ(L"\"C:\\Apps\\X\\VentaloMgr.exe\" -remind", fake.StartedCommandLines()[0]);
+}

@@ -1,0 +1,506 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeServicePlatform.h"
+#include "ReminderState.h"
+#include "TestPaths.h"
+#include "TestSettings.h"
+#include "UsageClock.h"
+#include "UsageTimesMatchers.h"
+#include "VentaloNames.h"
+
+// ---------------------------------------------------------------------------
+// ElapsedSeconds
+
+TEST(ElapsedSeconds, PlausibilityOfTenSecondTicks)
+{
+    struct Case {
+        const char* description;
+        SYSTEMTIME earlier, later;
+        DWORD expected;
+        bool plausible;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"9.5 s", MakeTime(12, 0, 0), MakeTime(12, 0, 9, 500), 10, true, 9.5},
+        {"14.9 s", MakeTime(12, 0, 0), MakeTime(12, 0, 14, 900), 10, true, 14.9},
+        {"exactly 10 s", MakeTime(12, 0, 0), MakeTime(12, 0, 10), 10, true, 10.0},
+        {"6.0 s is the shortest plausible", MakeTime(12, 0, 0), MakeTime(12, 0, 6), 10, true, 6.0},
+        {"5.999 s truncates to 5", MakeTime(12, 0, 0), MakeTime(12, 0, 5, 999), 10, false, 10.0},
+        {"5.2 s", MakeTime(12, 0, 0), MakeTime(12, 0, 5, 200), 10, false, 10.0},
+        {"15.0 s", MakeTime(12, 0, 0), MakeTime(12, 0, 15), 10, false, 10.0},
+        {"milliseconds borrow", MakeTime(12, 0, 0, 900), MakeTime(12, 0, 10, 100), 10, true, 9.2},
+        {"midnight bridged", MakeTime(23, 59, 55), MakeTime(0, 0, 5), 10, true, 10.0},
+        {"clock set back", MakeTime(12, 0, 10), MakeTime(12, 0, 0), 10, false, 10.0},
+        {"an hour's sleep", MakeTime(12, 0, 0), MakeTime(13, 0, 10), 10, false, 10.0},
+        {"a whole day is seen as nothing", MakeTime(12, 0, 0), MakeTime(12, 0, 0), 10, false, 10.0},
+        {"unchecked length", MakeTime(12, 0, 0), MakeTime(12, 1, 5, 250), 0, true, 65.25},
+        {"unchecked length over midnight", MakeTime(23, 59, 30), MakeTime(0, 0, 45), 0, true, 75.0},
+        {"unchecked length can be negative", MakeTime(12, 0, 10), MakeTime(12, 0, 0), 0, true, -10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        double seconds = -1;
+        EXPECT_EQ(c.plausible, ElapsedSeconds(c.later, c.earlier, c.expected, &seconds) != FALSE);
+        EXPECT_NEAR(c.seconds, seconds, 1e-9);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The worker, driven one wait result at a time with a fake clock and session.
+
+namespace {
+
+
+class UsageClockTest : public FakePlatformTest {
+protected:
+    void SetUp() override
+    {
+        FakePlatformTest::SetUp();
+        root.SetString(VALUE_INSTALLED_DIR, managerDir.Path());
+        managerDir.Touch(L"VentaloMgr.exe");
+        stop = CreateEventW(NULL, TRUE, FALSE, NULL);
+        HANDLE* handles[] = {&events.hFuncEnable, &events.hFuncDisable, &events.hRemindLater,
+                             &events.hTimeReset,  &events.hTimeUpdate,  &events.hConfigUpdate};
+        for (HANDLE* handle : handles)
+            *handle = CreateEventW(NULL, FALSE, FALSE, NULL);
+    }
+
+    void TearDown() override
+    {
+        CloseServiceEvents(&events);
+        CloseHandle(stop);
+        FakePlatformTest::TearDown();
+    }
+
+    void Start() { InitUsageClock(&clock, stop, events); }
+
+    // One timeout of the wait, stepMs after the previous one.
+    BOOL TickAfter(DWORD stepMs)
+    {
+        AdvanceClock(stepMs);
+        return HandleWaitResult(&clock, WAIT_TIMEOUT);
+    }
+
+    bool TimeUpdateSignalled() { return WaitForSingleObject(events.hTimeUpdate, 0) == WAIT_OBJECT_0; }
+
+    DWORD Stored(const wchar_t* name)
+    {
+        DWORD value = 0xFFFFFFFF;
+        root.GetDword(name, &value);
+        return value;
+    }
+
+    size_t Launches() { return fake.StartedCommandLines().size(); }
+
+    ScopedSettingsRoot root;
+    ScopedTempDirectory managerDir;
+    HANDLE stop = nullptr;
+    ServiceEvents events{};
+    UsageClock clock{};
+};
+
+}  // namespace
+
+TEST_F(UsageClockTest, StartReadsTheSwitchAndTheValues)
+{
+    struct Case {
+        bool stored;
+        DWORD value;
+        BOOL allow;
+    };
+    const Case cases[] = {{false, 0, FALSE}, {true, 0, FALSE}, {true, 1, TRUE}, {true, 2, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        root.DeleteValue(VALUE_ALLOW_REMINDING);
+        if (c.stored)
+            root.SetDword(VALUE_ALLOW_REMINDING, c.value);
+        g_bAllowReminding = !c.allow;
+        Start();
+        EXPECT_EQ(c.allow, g_bAllowReminding);
+    }
+    root.SetDword(VALUE_PASSED_HOURS, 7);
+    root.SetDword(VALUE_REMINDING_HOURS, 3);
+    root.SetDword(VALUE_DEFERRED_HOURS, 10);
+    Start();
+    EXPECT_EQ((UsageTimes{7, 0, 3, 0, 3, 0, 1500, 0}), clock.times);
+    EXPECT_TRUE(clock.bFirstPass);
+    EXPECT_EQ(0.0, clock.dAccumulatedSeconds);
+}
+
+TEST_F(UsageClockTest, SixTicksOfTenSecondsCommitExactlyOneMinute)
+{
+    Start();
+    for (int tick = 1; tick <= 5; ++tick) {
+        EXPECT_TRUE(TickAfter(10000));
+        EXPECT_EQ(0u, clock.times.PassedMinutes) << "tick " << tick;
+        EXPECT_FALSE(root.HasValue(VALUE_PASSED_MINUTES)) << "tick " << tick;
+    }
+    EXPECT_TRUE(TickAfter(10000));
+    EXPECT_EQ(1u, clock.times.PassedMinutes);
+    EXPECT_EQ(0u, Stored(VALUE_PASSED_HOURS));
+    EXPECT_EQ(1u, Stored(VALUE_PASSED_MINUTES));
+    EXPECT_EQ(0.0, clock.dAccumulatedSeconds);
+    // The anchor moved to the sixth tick: the next minute takes six more.
+    for (int tick = 1; tick <= 5; ++tick)
+        TickAfter(10000);
+    EXPECT_EQ(1u, clock.times.PassedMinutes);
+    TickAfter(10000);
+    EXPECT_EQ(2u, clock.times.PassedMinutes);
+}
+
+TEST_F(UsageClockTest, PlausibleTicksCountTheirMeasuredLength)
+{
+    Start();
+    // 9.5 s and 14.9 s steps are plausible and counted as measured: 60.8 s after five.
+    const DWORD steps[] = {9500, 14900, 9500, 14900, 11900};
+    for (DWORD step : steps)
+        TickAfter(step);
+    EXPECT_EQ(1u, clock.times.PassedMinutes);
+    EXPECT_NEAR(0.7, clock.dAccumulatedSeconds, 1e-6);
+}
+
+TEST_F(UsageClockTest, ImplausibleTicksCountTenSecondsAndDropThePendingSeconds)
+{
+    Start();
+    TickAfter(10000);
+    TickAfter(10000);
+    TickAfter(10000);  // 30 s pending since the anchor
+    TickAfter(3600000);  // an hour's sleep: 10 s, the 30 s pending are dropped
+    EXPECT_EQ(10.0, clock.dAccumulatedSeconds);
+    for (int tick = 1; tick <= 4; ++tick)
+        TickAfter(10000);
+    EXPECT_EQ(0u, clock.times.PassedMinutes);
+    TickAfter(10000);  // 10 s + 50 s pending
+    EXPECT_EQ(1u, clock.times.PassedMinutes);
+
+    // Six implausible ticks make a minute on their own.
+    for (int tick = 1; tick <= 6; ++tick)
+        TickAfter(15000);
+    EXPECT_EQ(2u, clock.times.PassedMinutes);
+}
+
+TEST_F(UsageClockTest, TimeUpdateIsSetExactlyWhenTheHoursChange)
+{
+    struct Case {
+        DWORD hours, minutes;
+        bool update;
+        DWORD newHours, newMinutes;
+    };
+    const Case cases[] = {{6, 59, true, 7, 0}, {6, 58, false, 6, 59}, {0, 0, false, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        root.SetDword(VALUE_PASSED_HOURS, c.hours);
+        root.SetDword(VALUE_PASSED_MINUTES, c.minutes);
+        Start();
+        for (int tick = 1; tick <= 5; ++tick)
+            TickAfter(10000);
+        EXPECT_FALSE(TimeUpdateSignalled());
+        TickAfter(10000);
+        EXPECT_EQ(c.update, TimeUpdateSignalled());
+        EXPECT_EQ(c.newHours, Stored(VALUE_PASSED_HOURS));
+        EXPECT_EQ(c.newMinutes, Stored(VALUE_PASSED_MINUTES));
+    }
+}
+
+TEST_F(UsageClockTest, PostponingAddsThePostponementToTheUsageTime)
+{
+    root.SetDword(VALUE_PASSED_HOURS, 12);
+    root.SetDword(VALUE_PASSED_MINUTES, 50);
+    root.SetDword(VALUE_REMINDING_HOURS, 10);
+    root.SetDword(VALUE_DEFERRED_HOURS, 5);
+    root.SetDword(VALUE_DEFERRED_MINUTES, 20);
+    root.SetDword(VALUE_CHECKED_HOURS, 12);
+    root.SetDword(VALUE_CHECKED_MINUTES, 0);
+    Start();
+    EXPECT_TRUE(HandleWaitResult(&clock, WAIT_OBJECT_0 + WaitRemindLater));
+    EXPECT_EQ(18u, clock.times.CheckedHours);
+    EXPECT_EQ(10u, clock.times.CheckedMinutes);
+    EXPECT_EQ(18u, Stored(VALUE_CHECKED_HOURS));
+    EXPECT_EQ(10u, Stored(VALUE_CHECKED_MINUTES));
+}
+
+namespace {
+
+// One row: the state before one wait result and what must follow from it.
+struct WaitCase {
+    const char* description;
+    UsageTimes stored;
+    BOOL allowBefore;
+    BOOL remindedBefore;
+    DWORD result;
+    BOOL keepsRunning;
+    UsageTimes after;
+    DWORD storedAllow;  // 0xFFFFFFFF: not written
+    BOOL allowAfter;
+    BOOL remindedAfter;
+    bool timeUpdate;
+    bool checkedWritten;
+    bool passedWritten;
+};
+
+const DWORD kNotWritten = 0xFFFFFFFF;
+const UsageTimes kNotDue = {100, 0, 5, 0, 1500, 0, 1500, 0};
+const UsageTimes kDue = {1600, 30, 5, 10, 1500, 0, 1500, 0};
+const UsageTimes kDuePostponed = {1600, 30, 5, 10, 1500, 0, 1605, 40};
+const UsageTimes kThreeHours = {3, 20, 5, 0, 10, 15, 12, 0};
+const UsageTimes kThreeHoursReset = {0, 0, 5, 0, 10, 15, 10, 15};
+const UsageTimes kZeroHours = {0, 40, 5, 0, 10, 15, 12, 0};
+const UsageTimes kZeroHoursReset = {0, 0, 5, 0, 10, 15, 10, 15};
+
+void StoreTimes(ScopedSettingsRoot& root, const UsageTimes& t)
+{
+    root.SetDword(VALUE_PASSED_HOURS, t.PassedHours);
+    root.SetDword(VALUE_PASSED_MINUTES, t.PassedMinutes);
+    root.SetDword(VALUE_DEFERRED_HOURS, t.DeferredHours);
+    root.SetDword(VALUE_DEFERRED_MINUTES, t.DeferredMinutes);
+    root.SetDword(VALUE_REMINDING_HOURS, t.RemindingHours);
+    root.SetDword(VALUE_REMINDING_MINUTES, t.RemindingMinutes);
+    root.SetDword(VALUE_CHECKED_HOURS, t.CheckedHours);
+    root.SetDword(VALUE_CHECKED_MINUTES, t.CheckedMinutes);
+}
+
+}  // namespace
+
+TEST_F(UsageClockTest, EachWaitResultDoesWhatTheUserAsked)
+{
+    const WaitCase cases[] = {
+        {"stop ends the worker", kDue, TRUE, TRUE, WAIT_OBJECT_0 + WaitStop, FALSE, kDue, kNotWritten, TRUE, TRUE,
+         false, false, false},
+        {"enable when off and not due", kNotDue, FALSE, FALSE, WAIT_OBJECT_0 + WaitFuncEnable, TRUE, kNotDue, 1,
+         TRUE, FALSE, false, false, false},
+        {"enable when off and due postpones", kDue, FALSE, TRUE, WAIT_OBJECT_0 + WaitFuncEnable, TRUE,
+         kDuePostponed, 1, TRUE, FALSE, false, true, false},
+        {"enable when already on changes nothing more", kDue, TRUE, TRUE, WAIT_OBJECT_0 + WaitFuncEnable, TRUE, kDue,
+         1, TRUE, TRUE, false, false, false},
+        {"disable", kDue, TRUE, TRUE, WAIT_OBJECT_0 + WaitFuncDisable, TRUE, kDue, 0, FALSE, TRUE, false, false,
+         false},
+        {"reset with hours 3 sets Time Update", kThreeHours, TRUE, TRUE, WAIT_OBJECT_0 + WaitTimeReset, TRUE,
+         kThreeHoursReset, kNotWritten, TRUE, FALSE, true, true, true},
+        {"reset with hours 0 leaves Time Update", kZeroHours, TRUE, TRUE, WAIT_OBJECT_0 + WaitTimeReset, TRUE,
+         kZeroHoursReset, kNotWritten, TRUE, FALSE, false, true, true},
+        {"remind later when due postpones", kDue, TRUE, TRUE, WAIT_OBJECT_0 + WaitRemindLater, TRUE, kDuePostponed,
+         kNotWritten, TRUE, FALSE, false, true, false},
+        {"remind later when not due does nothing", kNotDue, TRUE, TRUE, WAIT_OBJECT_0 + WaitRemindLater, TRUE,
+         kNotDue, kNotWritten, TRUE, TRUE, false, false, false},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        ScopedSettingsRoot caseRoot;  // a fresh key per row
+        caseRoot.SetString(VALUE_INSTALLED_DIR, managerDir.Path());
+        StoreTimes(caseRoot, c.stored);
+        Start();
+        clock.bFirstPass = FALSE;  // the first-pass rule has its own test
+        g_bAllowReminding = c.allowBefore;
+        g_bReminded = c.remindedBefore;
+        g_dwLastSessionId = c.remindedBefore ? 7 : 0;
+        caseRoot.DeleteValue(VALUE_CHECKED_HOURS);
+        caseRoot.DeleteValue(VALUE_PASSED_HOURS);
+        clock.dAccumulatedSeconds = 42.0;
+        AdvanceClock(4000);
+
+        EXPECT_EQ(c.keepsRunning, HandleWaitResult(&clock, c.result));
+        EXPECT_EQ(c.after, clock.times);
+        DWORD allow = kNotWritten;
+        caseRoot.GetDword(VALUE_ALLOW_REMINDING, &allow);
+        EXPECT_EQ(c.storedAllow, allow);
+        EXPECT_EQ(c.allowAfter, g_bAllowReminding);
+        EXPECT_EQ(c.remindedAfter, g_bReminded);
+        EXPECT_EQ(c.remindedAfter ? 7u : 0u, g_dwLastSessionId);
+        EXPECT_EQ(c.timeUpdate, TimeUpdateSignalled());
+        EXPECT_EQ(c.checkedWritten, caseRoot.HasValue(VALUE_CHECKED_HOURS));
+        EXPECT_EQ(c.passedWritten, caseRoot.HasValue(VALUE_PASSED_HOURS));
+        if (c.checkedWritten) {
+            DWORD hours = 0, minutes = 0;
+            caseRoot.GetDword(VALUE_CHECKED_HOURS, &hours);
+            caseRoot.GetDword(VALUE_CHECKED_MINUTES, &minutes);
+            EXPECT_EQ(c.after.CheckedHours, hours);
+            EXPECT_EQ(c.after.CheckedMinutes, minutes);
+        }
+        if (c.passedWritten) {
+            // A reset restarts the clock: nothing is pending any more.
+            EXPECT_EQ(0.0, clock.dAccumulatedSeconds);
+            EXPECT_EQ(0, memcmp(&fake.now, &clock.anchorTime, sizeof(SYSTEMTIME)));
+            EXPECT_EQ(0, memcmp(&fake.now, &clock.prevTickTime, sizeof(SYSTEMTIME)));
+        } else {
+            EXPECT_EQ(42.0, clock.dAccumulatedSeconds);
+        }
+        EXPECT_EQ(0u, Launches());
+    }
+}
+
+TEST_F(UsageClockTest, ConfigUpdateReloadsOverTheRecordAndChecksAtOnce)
+{
+    root.SetDword(VALUE_REMINDING_HOURS, 10);
+    root.SetDword(VALUE_CHECKED_HOURS, 10);
+    root.SetDword(VALUE_PASSED_HOURS, 2);
+    root.SetDword(VALUE_ALLOW_REMINDING, 1);
+    Start();
+    clock.dAccumulatedSeconds = 30.0;
+    g_bReminded = TRUE;
+    g_dwLastSessionId = 5;
+
+    // The setup changes the usage and removes the threshold: the threshold
+    // already in memory stays in force, and the reminder is now due.
+    root.SetDword(VALUE_PASSED_HOURS, 11);
+    root.DeleteValue(VALUE_REMINDING_HOURS);
+    root.SetDword(VALUE_ALLOW_REMINDING, 0);  // not re-read
+    AdvanceClock(3000);
+    EXPECT_TRUE(HandleWaitResult(&clock, WAIT_OBJECT_0 + WaitConfigUpdate));
+    EXPECT_EQ(11u, clock.times.PassedHours);
+    EXPECT_EQ(10u, clock.times.RemindingHours);
+    EXPECT_EQ(0.0, clock.dAccumulatedSeconds);
+    EXPECT_EQ(0, memcmp(&fake.now, &clock.anchorTime, sizeof(SYSTEMTIME)));
+    EXPECT_FALSE(clock.bFirstPass);
+    EXPECT_TRUE(g_bAllowReminding);
+    EXPECT_TRUE(g_bReminded);
+    EXPECT_EQ(1u, g_dwLastSessionId);
+    EXPECT_EQ(1u, Launches());
+}
+
+TEST_F(UsageClockTest, FirstWakeUpOfAnyKindRunsTheDueCheckOnce)
+{
+    struct Case {
+        const char* description;
+        DWORD result;
+        size_t launches;
+    };
+    const Case cases[] = {
+        {"timeout without a minute", WAIT_TIMEOUT, 1},
+        {"enable while on", WAIT_OBJECT_0 + WaitFuncEnable, 1},
+        {"disable", WAIT_OBJECT_0 + WaitFuncDisable, 0},
+        {"failed wait", WAIT_FAILED, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        ScopedSettingsRoot caseRoot;
+        caseRoot.SetString(VALUE_INSTALLED_DIR, managerDir.Path());
+        StoreTimes(caseRoot, kDue);
+        caseRoot.SetDword(VALUE_ALLOW_REMINDING, 1);
+        g_bReminded = FALSE;
+        g_dwLastSessionId = 0;
+        fake.startedCommandLines.clear();
+        Start();
+        clock.dwFailedWaitMs = 0;
+        AdvanceClock(10000);
+        EXPECT_TRUE(HandleWaitResult(&clock, c.result));
+        EXPECT_EQ(c.launches, Launches());
+        EXPECT_FALSE(clock.bFirstPass);
+        EXPECT_TRUE(g_bReminded);
+        AdvanceClock(10000);
+        HandleWaitResult(&clock, WAIT_TIMEOUT);
+        EXPECT_EQ(c.launches, Launches());
+    }
+
+    // A stop as the first wake-up ends the worker without a check.
+    ScopedSettingsRoot stopRoot;
+    stopRoot.SetString(VALUE_INSTALLED_DIR, managerDir.Path());
+    StoreTimes(stopRoot, kDue);
+    stopRoot.SetDword(VALUE_ALLOW_REMINDING, 1);
+    g_bReminded = FALSE;
+    fake.startedCommandLines.clear();
+    Start();
+    EXPECT_FALSE(HandleWaitResult(&clock, WAIT_OBJECT_0 + WaitStop));
+    EXPECT_EQ(0u, Launches());
+    EXPECT_FALSE(g_bReminded);
+}
+
+TEST_F(UsageClockTest, ACommittedMinuteRunsTheDueCheck)
+{
+    root.SetDword(VALUE_PASSED_HOURS, 1499);
+    root.SetDword(VALUE_PASSED_MINUTES, 59);
+    root.SetDword(VALUE_ALLOW_REMINDING, 1);
+    Start();
+    TickAfter(10000);  // first pass: not due yet
+    EXPECT_EQ(0u, Launches());
+    for (int tick = 2; tick <= 6; ++tick)
+        TickAfter(10000);
+    EXPECT_EQ(1500u, clock.times.PassedHours);
+    EXPECT_EQ(0u, clock.times.PassedMinutes);
+    EXPECT_EQ(1u, Launches());
+}
+
+TEST_F(UsageClockTest, WithRemindersOffADueReminderStartsNothingUntilSwitchedOn)
+{
+    StoreTimes(root, kDue);
+    Start();
+    TickAfter(10000);
+    EXPECT_EQ(0u, Launches());
+    EXPECT_TRUE(g_bReminded);
+    HandleWaitResult(&clock, WAIT_OBJECT_0 + WaitFuncEnable);
+    EXPECT_EQ(1605u, clock.times.CheckedHours);
+    EXPECT_EQ(40u, clock.times.CheckedMinutes);
+    EXPECT_EQ(0u, Launches());
+}
+
+TEST_F(UsageClockTest, AFailedWaitIdlesOnTheStopEvent)
+{
+    Start();
+    clock.dwFailedWaitMs = 200;
+    DWORD start = GetTickCount();
+    EXPECT_TRUE(HandleWaitResult(&clock, WAIT_FAILED));
+    EXPECT_GE(GetTickCount() - start, 150u);
+    EXPECT_FALSE(clock.bFirstPass);
+    SetEvent(stop);
+    EXPECT_FALSE(HandleWaitResult(&clock, WAIT_FAILED));
+}
+
+namespace {
+
+DWORD WINAPI RunClockThread(LPVOID context)
+{
+    RunUsageClock(static_cast<UsageClock*>(context));
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(UsageClockTest, WithoutItsEventsTheWorkerCountsNothingAndEndsOnStop)
+{
+    ServiceEvents none{};
+    StoreTimes(root, kDue);
+    root.SetDword(VALUE_ALLOW_REMINDING, 1);
+    InitUsageClock(&clock, stop, none);
+    clock.dwFailedWaitMs = 100;
+    HANDLE worker = CreateThread(NULL, 0, RunClockThread, &clock, 0, NULL);
+    Sleep(400);
+    AdvanceClock(600000);
+    Sleep(300);
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(worker, 0));
+    SetEvent(stop);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker, 2000));
+    CloseHandle(worker);
+    EXPECT_EQ(1600u, clock.times.PassedHours);
+    EXPECT_EQ(30u, clock.times.PassedMinutes);
+}
+
+TEST_F(UsageClockTest, StopWinsOverConfigUpdateSignalledTogether)
+{
+    Start();
+    root.SetDword(VALUE_PASSED_HOURS, 77);
+    SetEvent(events.hConfigUpdate);
+    SetEvent(stop);
+    RunUsageClock(&clock);  // returns only through the stop
+    EXPECT_EQ(0u, clock.times.PassedHours);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(events.hConfigUpdate, 0)) << "config update was consumed";
+}
+
+TEST_F(UsageClockTest, LoopHandlesSignalledEventsInWaitListOrder)
+{
+    StoreTimes(root, kDue);
+    Start();
+    clock.bFirstPass = FALSE;
+    // Reset before remind later: after the reset nothing is due, so the
+    // remind-later event that follows moves nothing.
+    SetEvent(events.hRemindLater);
+    SetEvent(events.hTimeReset);
+    HandleWaitResult(&clock, WaitForMultipleObjects(kUsageClockWaitCount, clock.waitList, FALSE, 0));
+    HandleWaitResult(&clock, WaitForMultipleObjects(kUsageClockWaitCount, clock.waitList, FALSE, 0));
+    EXPECT_EQ(0u, clock.times.PassedHours);
+    EXPECT_EQ(1500u, clock.times.CheckedHours);
+    EXPECT_EQ(0u, clock.times.CheckedMinutes);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT),
+              WaitForMultipleObjects(kUsageClockWaitCount, clock.waitList, FALSE, 0));
+}

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSettings.h"
+#include "UsageStore.h"
+#include "UsageTimesMatchers.h"
+#include "VentaloNames.h"
+
+namespace {
+
+struct Stored {
+    const wchar_t* name;
+    DWORD type;
+    std::vector<BYTE> bytes;
+};
+
+Stored Dword(const wchar_t* name, DWORD value)
+{
+    return {name, REG_DWORD, {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)}};
+}
+
+struct LoadCase {
+    const char* description;
+    std::vector<Stored> stored;
+    UsageTimes expected;  // Passed h:m, Deferred h:m, Reminding h:m, Checked h:m
+};
+
+
+}  // namespace
+
+TEST(LoadUsageTimes, ClampsEachValueAgainstTheFieldsAsTheyStand)
+{
+    const std::vector<LoadCase> cases = {
+        {"nothing stored keeps the defaults", {}, {0, 0, 5, 0, 1500, 0, 1500, 0}},
+        {"plain values",
+         {Dword(VALUE_PASSED_HOURS, 12), Dword(VALUE_PASSED_MINUTES, 34), Dword(VALUE_REMINDING_HOURS, 100),
+          Dword(VALUE_REMINDING_MINUTES, 20), Dword(VALUE_DEFERRED_HOURS, 7), Dword(VALUE_DEFERRED_MINUTES, 15),
+          Dword(VALUE_CHECKED_HOURS, 120), Dword(VALUE_CHECKED_MINUTES, 40)},
+         {12, 34, 7, 15, 100, 20, 120, 40}},
+        {"threshold 0:00 becomes 0:01",
+         {Dword(VALUE_REMINDING_HOURS, 0), Dword(VALUE_REMINDING_MINUTES, 0)},
+         {0, 0, 5, 0, 0, 1, 1500, 0}},
+        {"threshold hours 0 with the minutes missing stays 0:00",
+         {Dword(VALUE_REMINDING_HOURS, 0)},
+         {0, 0, 5, 0, 0, 0, 1500, 0}},
+        {"postponement 0:00 becomes 0:01",
+         {Dword(VALUE_DEFERRED_HOURS, 0), Dword(VALUE_DEFERRED_MINUTES, 0)},
+         {0, 0, 0, 1, 1500, 0, 1500, 0}},
+        {"postponement hours 0 with the minutes missing stays 0:00",
+         {Dword(VALUE_DEFERRED_HOURS, 0)},
+         {0, 0, 0, 0, 1500, 0, 1500, 0}},
+        {"postponement above the threshold becomes the threshold",
+         {Dword(VALUE_REMINDING_HOURS, 3), Dword(VALUE_DEFERRED_HOURS, 10)},
+         {0, 0, 3, 0, 3, 0, 1500, 0}},
+        {"reminder point below the threshold becomes the threshold",
+         {Dword(VALUE_REMINDING_HOURS, 10), Dword(VALUE_REMINDING_MINUTES, 30), Dword(VALUE_CHECKED_HOURS, 2),
+          Dword(VALUE_CHECKED_MINUTES, 5)},
+         {0, 0, 5, 0, 10, 30, 10, 30}},
+        {"reminder point minutes are free when its hours lie past the threshold",
+         {Dword(VALUE_REMINDING_HOURS, 10), Dword(VALUE_REMINDING_MINUTES, 30), Dword(VALUE_CHECKED_HOURS, 12),
+          Dword(VALUE_CHECKED_MINUTES, 5)},
+         {0, 0, 5, 0, 10, 30, 12, 5}},
+        {"minutes above 59 become 59",
+         {Dword(VALUE_PASSED_MINUTES, 75), Dword(VALUE_REMINDING_MINUTES, 75), Dword(VALUE_DEFERRED_MINUTES, 99),
+          Dword(VALUE_CHECKED_HOURS, 2000), Dword(VALUE_CHECKED_MINUTES, 60)},
+         {0, 59, 5, 59, 1500, 59, 2000, 59}},
+        {"reminder point minutes lifted to the threshold's, then cut at 59",
+         {Dword(VALUE_REMINDING_MINUTES, 30), Dword(VALUE_CHECKED_MINUTES, 75)},
+         {0, 0, 5, 0, 1500, 30, 1500, 59}},
+        {"a missing threshold leaves 1500 in force for the other clamps",
+         {Dword(VALUE_DEFERRED_HOURS, 2000), Dword(VALUE_CHECKED_HOURS, 10)},
+         {0, 0, 1500, 0, 1500, 0, 1500, 0}},
+        {"threshold 0:01 lifts a reminder point of 0:00",
+         {Dword(VALUE_REMINDING_HOURS, 0), Dword(VALUE_REMINDING_MINUTES, 0), Dword(VALUE_CHECKED_HOURS, 0),
+          Dword(VALUE_CHECKED_MINUTES, 0)},
+         {0, 0, 5, 0, 0, 1, 0, 1}},
+        {"wrong types of four bytes are read as numbers",
+         {{VALUE_PASSED_HOURS, REG_BINARY, {0x2A, 0, 0, 0}}, {VALUE_PASSED_MINUTES, REG_SZ, {'7', 0, 0, 0}}},
+         {42, 0x37, 5, 0, 1500, 0, 1500, 0}},
+        {"values longer than four bytes are not read",
+         {{VALUE_PASSED_HOURS, REG_QWORD, {9, 0, 0, 0, 0, 0, 0, 0}},
+          {VALUE_REMINDING_HOURS, REG_SZ, {'1', 0, '2', 0, 0, 0}},
+          Dword(VALUE_CHECKED_HOURS, 7)},
+         {0, 0, 5, 0, 1500, 0, 1500, 0}},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        ScopedSettingsRoot root;
+        for (const Stored& s : c.stored)
+            root.SetRaw(s.name, s.type, s.bytes.data(), static_cast<DWORD>(s.bytes.size()));
+        UsageTimes times = kDefaultUsageTimes;
+        LoadUsageTimes(&times);
+        EXPECT_EQ(c.expected, times);
+    }
+}
+
+TEST(LoadUsageTimes, UnreadableValuesKeepTheRecordsPreviousContents)
+{
+    ScopedSettingsRoot root;
+    root.SetDword(VALUE_PASSED_HOURS, 9);
+    root.SetDword(VALUE_DEFERRED_HOURS, 50);  // clamped against the record's threshold of 40
+    UsageTimes times = {1, 2, 3, 4, 40, 6, 70, 8};
+    LoadUsageTimes(&times);
+    EXPECT_EQ((UsageTimes{9, 2, 40, 4, 40, 6, 70, 8}), times);
+
+    root.DeleteKey();
+    UsageTimes untouched = {1, 2, 3, 4, 40, 6, 70, 8};
+    times = untouched;
+    LoadUsageTimes(&times);
+    EXPECT_EQ(untouched, times);
+}
+
+TEST(IsReminderDue, ComparesHoursFirstThenMinutes)
+{
+    struct DueCase {
+        DWORD passedHours, passedMinutes, checkedHours, checkedMinutes;
+        bool due;
+    };
+    const DueCase cases[] = {
+        {1499, 59, 1500, 0, false}, {1500, 0, 1500, 0, true}, {1500, 1, 1500, 0, true},
+        {1501, 0, 1500, 30, true},  {1500, 29, 1500, 30, false}, {0, 59, 1, 0, false},
+    };
+    for (const DueCase& c : cases) {
+        UsageTimes t = kDefaultUsageTimes;
+        t.PassedHours = c.passedHours;
+        t.PassedMinutes = c.passedMinutes;
+        t.CheckedHours = c.checkedHours;
+        t.CheckedMinutes = c.checkedMinutes;
+        EXPECT_EQ(c.due, IsReminderDue(t) != FALSE)
+            << c.passedHours << ":" << c.passedMinutes << " vs " << c.checkedHours << ":" << c.checkedMinutes;
+    }
+}
+
+TEST(SaveUsageValues, WritesDwordsAndLosesThemSilentlyWithoutTheKey)
+{
+    ScopedSettingsRoot root;
+    SavePassedTime(12, 34);
+    SaveCheckedTime(1505, 20);
+    SaveAllowReminding(TRUE);
+    DWORD value = 0;
+    ASSERT_TRUE(root.GetDword(VALUE_PASSED_HOURS, &value));
+    EXPECT_EQ(12u, value);
+    ASSERT_TRUE(root.GetDword(VALUE_PASSED_MINUTES, &value));
+    EXPECT_EQ(34u, value);
+    ASSERT_TRUE(root.GetDword(VALUE_CHECKED_HOURS, &value));
+    EXPECT_EQ(1505u, value);
+    ASSERT_TRUE(root.GetDword(VALUE_CHECKED_MINUTES, &value));
+    EXPECT_EQ(20u, value);
+    ASSERT_TRUE(root.GetDword(VALUE_ALLOW_REMINDING, &value));
+    EXPECT_EQ(1u, value);
+    SaveAllowReminding(FALSE);
+    ASSERT_TRUE(root.GetDword(VALUE_ALLOW_REMINDING, &value));
+    EXPECT_EQ(0u, value);
+
+    // The service never creates the key: without it writes go nowhere.
+    root.DeleteKey();
+    SavePassedTime(1, 2);
+    SaveCheckedTime(3, 4);
+    SaveAllowReminding(TRUE);
+    EXPECT_FALSE(root.KeyExists());
+}

@@ -1,0 +1,8 @@
+// The programs are built with wide-character entry points; so are the tests.
+#include <gtest/gtest.h>
+
+int wmain(int argc, wchar_t** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

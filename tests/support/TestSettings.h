@@ -1,0 +1,37 @@
+// A private registry root for one test: the shared key lives under
+// HKCU\Software\VentaloTests\<process>-<n> instead of HKLM, so tests running in
+// parallel never see each other's values.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class ScopedSettingsRoot {
+public:
+    // With bCreateKey FALSE the root exists but the product's key does not.
+    explicit ScopedSettingsRoot(bool bCreateKey = true);
+    ~ScopedSettingsRoot();
+    ScopedSettingsRoot(const ScopedSettingsRoot&) = delete;
+    ScopedSettingsRoot& operator=(const ScopedSettingsRoot&) = delete;
+
+    void CreateKey();
+    void DeleteKey();
+    void SetDword(const wchar_t* name, DWORD value);
+    void SetString(const wchar_t* name, const std::wstring& value);
+    // Stores raw bytes with any type, e.g. a string without its terminator.
+    void SetRaw(const wchar_t* name, DWORD type, const void* data, DWORD size);
+    void DeleteValue(const wchar_t* name);
+    // False when the value is missing or not a 4-byte value.
+    bool GetDword(const wchar_t* name, DWORD* value) const;
+    bool HasValue(const wchar_t* name) const;
+    bool KeyExists() const;
+
+private:
+    HKEY OpenKey() const;
+
+    HKEY m_hPreviousRoot;
+    HKEY m_hRoot;
+    std::wstring m_rootPath;
+};
