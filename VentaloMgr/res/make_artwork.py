@@ -1,0 +1,630 @@
+#!/usr/bin/env python3
+"""Draws the VentaloMgr skin: the dialog backgrounds, button plates, combo
+box parts, the check box strip and the application icon.
+
+Run it with a Python that has Pillow (Debian: python3-pil):
+
+    /usr/bin/python3 VentaloMgr/res/make_artwork.py
+
+and it rewrites every picture next to this script (or writes them into the
+directory given as its argument).  The output is
+deterministic (no randomness, no timestamps, no PNG text chunks), so a
+rerun that changes nothing leaves git with nothing to show.
+
+The dialog has no system caption and paints itself from these pictures,
+with its own white text on top.  That is why the pictures carry no words,
+keep the text area of the backgrounds calm, and are sized to the pixel:
+the dialog code places them at fixed coordinates.
+"""
+
+import io
+import math
+import os
+import struct
+import sys
+
+from PIL import Image, ImageChops, ImageDraw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Shapes are drawn this many times larger and box-filtered down, which
+# gives exact area coverage on curved and diagonal edges.
+SS = 8
+
+
+# --------------------------------------------------------------------------
+# Palette.  One steel blue accent on dark grey-blue; every state is a
+# lighter or darker step of the same hue so the skin reads as one piece.
+
+def rgb(hex_colour):
+    hex_colour = hex_colour.lstrip("#")
+    return tuple(int(hex_colour[i:i + 2], 16) for i in (0, 2, 4))
+
+
+WHITE = rgb("#F2F6F8")
+GLYPH_GREY = rgb("#787878")          # close / minimise glyph at rest
+GLYPH_PRESSED = rgb("#C8D2D6")       # ... and while held down
+
+# Page background: caption band on top, body below.
+# The body tone drifts from a touch lighter under the caption to darker at
+# the foot; the small (reminder) page is a shade darker than the settings.
+BODY_LARGE = (rgb("#525B5C"), rgb("#444D52"))
+BODY_SMALL = (rgb("#4B565A"), rgb("#3D484E"))
+CAPTION_TOP = rgb("#3E4A4F")
+CAPTION_BOTTOM = rgb("#364146")
+CAPTION_SHADOW = rgb("#262E31")      # last caption row, the band's lower edge
+CAPTION_LIGHT = rgb("#5E6A6E")       # first body row, catches the "light"
+WINDOW_EDGE = rgb("#22292C")         # one-pixel frame round the window
+EMBLEM_BLUE = rgb("#5E93AD")
+
+# Button plates: (gradient top, gradient bottom, border, soft edge).
+PLATE_NORMAL = (rgb("#5E90A7"), rgb("#49758E"), rgb("#305162"), rgb("#223944"))
+PLATE_HOVER = (rgb("#6399AF"), rgb("#4C7D94"), rgb("#315769"), rgb("#223E4A"))
+PLATE_DOWN = (rgb("#3C6174"), rgb("#446B80"), rgb("#1F3647"), rgb("#13232C"))
+PLATE_DISABLE = (rgb("#717D83"), rgb("#5F6A70"), rgb("#475056"), rgb("#333A3F"))
+
+# Caption buttons (close, minimise): a plate that hangs from the top edge.
+CAPTION_BTN_HOVER = (rgb("#275F6F"), rgb("#1C4D5B"))
+CAPTION_BTN_DOWN = (rgb("#132C39"), rgb("#16303C"))
+
+# Drop-down list rows.
+LIST_ROW = rgb("#35454B")
+LIST_EDGE = rgb("#2A383D")
+LIST_BOTTOM_FACE = rgb("#3A4A50")
+LIST_HILITE_TOP = rgb("#4886A8")
+LIST_HILITE_BOTTOM = rgb("#3E7492")
+
+# Check box strip.
+CHECK_FRAME = rgb("#78A4A2")
+CHECK_FRAME_HOT = rgb("#9CCACA")
+CHECK_PRESSED_FRAME = rgb("#588A91")
+CHECK_INSET = rgb("#4A6666")
+CHECK_PRESSED_INSET = rgb("#2C4650")
+CHECK_PRESSED_FILL = rgb("#2C4E5C")
+CHECK_PRESSED_GROUND = rgb("#485256")  # the page tone round the pressed box
+CHECK_TICK = WHITE
+CHECK_FRAME_ALPHA = 214
+
+# Application icon.
+ICON_TILE_TOP = rgb("#45535A")
+ICON_TILE_BOTTOM = rgb("#262F34")
+ICON_TILE_EDGE = rgb("#56656C")
+ICON_FAN_TOP = rgb("#8CC2DB")
+ICON_FAN_BOTTOM = rgb("#4E86A3")
+
+
+# --------------------------------------------------------------------------
+# Drawing helpers.  Masks are "L" images (0 = outside, 255 = inside);
+# colour comes in only when a mask is painted onto a layer.
+
+def supersampled(size, draw):
+    """Calls draw(ImageDraw, scale) on a canvas SS times larger than size
+    and returns the box-filtered mask at size."""
+    w, h = size
+    big = Image.new("L", (w * SS, h * SS), 0)
+    draw(ImageDraw.Draw(big), SS)
+    return big.resize(size, Image.BOX)
+
+
+def draw_rounded(d, s, box, radius, corners=(True, True, True, True)):
+    """Filled rounded rectangle on a canvas scaled by s.  box is
+    (x0, y0, x1, y1) in pixel-edge coordinates of the final picture, so
+    whole numbers give straight edges that land exactly on pixel borders.
+    corners picks which corners are rounded: top-left, top-right,
+    bottom-right, bottom-left."""
+    x0, y0, x1, y1 = [round(v * s) for v in box]
+    r = round(radius * s)
+    d.rectangle([x0, y0, x1 - 1, y1 - 1], fill=255)
+    if r <= 0:
+        return
+    # cut each rounded corner square away, then put back its quarter disc
+    # (the whole disc is drawn, but its other three quarters lie inside
+    # the rectangle already)
+    squares = [(x0, y0), (x1 - r, y0), (x1 - r, y1 - r), (x0, y1 - r)]
+    centres = [(x0 + r, y0 + r), (x1 - r, y0 + r),
+               (x1 - r, y1 - r), (x0 + r, y1 - r)]
+    for on, (sx, sy), (cx, cy) in zip(corners, squares, centres):
+        if on:
+            d.rectangle([sx, sy, sx + r - 1, sy + r - 1], fill=0)
+            d.ellipse([cx - r, cy - r, cx + r - 1, cy + r - 1], fill=255)
+
+
+def rounded_mask(size, box, radius, corners=(True, True, True, True)):
+    return supersampled(
+        size, lambda d, s: draw_rounded(d, s, box, radius, corners))
+
+
+def ring_mask(size, box, radius, width=1.0):
+    """The band of the given width just inside a rounded rectangle."""
+    x0, y0, x1, y1 = box
+    outer = rounded_mask(size, box, radius)
+    inner = rounded_mask(size, (x0 + width, y0 + width, x1 - width,
+                                y1 - width), max(radius - width, 0))
+    return ImageChops.subtract(outer, inner)
+
+
+def scale_mask(mask, factor):
+    return mask.point(lambda v: min(255, int(v * factor + 0.5)))
+
+
+def vgradient(size, top, bottom, y0=0, y1=None):
+    """Opaque RGBA picture blending from top to bottom between rows y0 and
+    y1 (clamped outside them)."""
+    w, h = size
+    if y1 is None:
+        y1 = h - 1
+    im = Image.new("RGBA", size)
+    d = ImageDraw.Draw(im)
+    span = max(y1 - y0, 1)
+    for y in range(h):
+        t = min(max((y - y0) / span, 0.0), 1.0)
+        colour = tuple(int(round(a + (b - a) * t)) for a, b in zip(top, bottom))
+        d.line([(0, y), (w - 1, y)], fill=colour + (255,))
+    return im
+
+
+def paint(size, source, mask):
+    """A layer: source (a colour or an RGBA picture) seen through mask."""
+    if isinstance(source, tuple):
+        layer = Image.new("RGBA", size, source[:3] + (255,))
+    else:
+        layer = source.copy()
+    layer.putalpha(mask)
+    return layer
+
+
+def stack(size, *layers):
+    """Composites layers bottom to top onto a transparent canvas."""
+    out = Image.new("RGBA", size, (0, 0, 0, 0))
+    for layer in layers:
+        out = Image.alpha_composite(out, layer)
+    return out
+
+
+def pixel_mask(size, pixels):
+    """A crisp mask from a list of (x, y) pixels."""
+    mask = Image.new("L", size, 0)
+    for p in pixels:
+        mask.putpixel(p, 255)
+    return mask
+
+
+# --------------------------------------------------------------------------
+# The fan emblem, shared by the caption band and the application icon.
+
+def fan_mask(size, centre, radius, blades, hub_radius, ring_width,
+             sweep=0.9, spread=0.5):
+    """A housing ring round a hub with curved blades, as one mask.  All
+    lengths are in final pixels.  Each blade leaves the hub narrow, bends
+    with the direction of spin (sweep, radians at the tip) and opens out
+    to take spread of its share of the circle at the tip."""
+    cx, cy = centre
+    inner = hub_radius * 0.8
+    outer = radius - ring_width - max(radius * 0.1, 0.8)
+    share = 2 * math.pi / blades
+
+    def blade(i):
+        base = share * i - math.pi / 2
+        steps = 24
+        lead, trail = [], []
+        for k in range(steps + 1):
+            t = k / steps
+            r = inner + (outer - inner) * t
+            a = base + sweep * t * t
+            b = a + spread * share * math.sin(math.pi * t / 2) \
+                + 0.15 * share * math.sin(math.pi * t)
+            lead.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+            trail.append((cx + r * math.cos(b), cy + r * math.sin(b)))
+        return lead + trail[::-1]
+
+    def circle(d, s, r, fill):
+        d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s],
+                  fill=fill)
+
+    def draw(d, s):
+        circle(d, s, radius, 255)
+        circle(d, s, radius - ring_width, 0)
+        for i in range(blades):
+            d.polygon([(x * s, y * s) for x, y in blade(i)], fill=255)
+        circle(d, s, hub_radius, 255)
+
+    return supersampled(size, draw)
+
+
+def hub_dot_mask(size, centre, radius):
+    cx, cy = centre
+    return supersampled(size, lambda d, s: d.ellipse(
+        [(cx - radius) * s, (cy - radius) * s,
+         (cx + radius) * s, (cy + radius) * s], fill=255))
+
+
+# --------------------------------------------------------------------------
+# Page backgrounds.
+
+CAPTION_HEIGHT = 42
+
+
+def background(size, body_top, body_bottom):
+    w, h = size
+    body = vgradient(size, body_top, body_bottom, CAPTION_HEIGHT + 1, h - 1)
+    caption = vgradient((w, CAPTION_HEIGHT), CAPTION_TOP, CAPTION_BOTTOM)
+    body.paste(caption, (0, 0))
+    d = ImageDraw.Draw(body)
+    # a crisp step between caption and body: dark line, then a light one
+    d.line([(0, CAPTION_HEIGHT - 1), (w - 1, CAPTION_HEIGHT - 1)],
+           fill=CAPTION_SHADOW + (255,))
+    d.line([(0, CAPTION_HEIGHT), (w - 1, CAPTION_HEIGHT)],
+           fill=CAPTION_LIGHT + (255,))
+
+    # emblem at the left of the caption band, where a title bar icon sits
+    em = fan_mask(size, (24.5, 21.0), 11.0, 5, 2.6, 1.6)
+    body = Image.alpha_composite(body, paint(size, EMBLEM_BLUE, em))
+
+    # the window has no system frame, so it draws its own edge
+    d = ImageDraw.Draw(body)
+    d.rectangle([0, 0, w - 1, h - 1], outline=WINDOW_EDGE + (255,))
+    return body
+
+
+# --------------------------------------------------------------------------
+# Rounded button plates (standard, long, combo face).
+
+PLATE_RADIUS = 5.5
+PLATE_SIDE = 4         # transparent margin left and right of the plate
+PLATE_TOP = 6          # ... above it
+
+
+def plate(size, plate_height, colours):
+    """A rounded plate with a soft rim and a top highlight; the dialog
+    writes the caption over its centre."""
+    w, h = size
+    top, bottom, border, soft = colours
+    box = (PLATE_SIDE, PLATE_TOP, w - PLATE_SIDE, PLATE_TOP + plate_height)
+    x0, y0, x1, y1 = box
+
+    # Soft rim: two faint steps round the plate, deeper below it, so the
+    # plate seems to sit a little above the page without a hard outline.
+    near = rounded_mask(size, (x0 - 1, y0 - 1, x1 + 1, y1 + 2),
+                        PLATE_RADIUS + 1)
+    far = rounded_mask(size, (x0 - 2, y0 - 1, x1 + 2, y1 + 3),
+                       PLATE_RADIUS + 0.5)
+    rim = ImageChops.lighter(scale_mask(near, 0.5), scale_mask(far, 0.2))
+
+    body = rounded_mask(size, box, PLATE_RADIUS)
+    face = vgradient(size, top, bottom, y0, y1 - 1)
+    edge = ring_mask(size, box, PLATE_RADIUS)
+
+    # a faint one-pixel highlight just under the top border, stopping
+    # where the corners start to curve
+    glint = supersampled(size, lambda d, s: draw_rounded(
+        d, s, (x0 + PLATE_RADIUS, y0 + 1, x1 - PLATE_RADIUS, y0 + 2), 0))
+    glint = scale_mask(glint, 0.35)
+
+    return stack(size,
+                 paint(size, soft, rim),
+                 paint(size, face, body),
+                 paint(size, border, edge),
+                 paint(size, WHITE, glint))
+
+
+def combo_face(size, plate_height, colours):
+    """The closed combo box: a plate with a divider and a drop-down arrow
+    at the right; the dialog writes the selected item on the left part."""
+    w, h = size
+    im = plate(size, plate_height, colours)
+    top, border = colours[0], colours[2]
+    y0, y1 = PLATE_TOP, PLATE_TOP + plate_height
+    # an engraved divider: a dark line with a light one beside it
+    divider_x = w - PLATE_SIDE - 27
+    d = ImageDraw.Draw(im)
+    d.line([(divider_x, y0 + 5), (divider_x, y1 - 6)], fill=border + (255,))
+    d.line([(divider_x + 1, y0 + 5), (divider_x + 1, y1 - 6)],
+           fill=tuple(min(255, c + 22) for c in top) + (255,))
+
+    # downward chevron centred in the right segment
+    cx = (divider_x + 2 + w - PLATE_SIDE) / 2.0
+    cy = (y0 + y1) / 2.0 + 0.5
+    half, rise, stroke = 4.0, 3.5, 1.6
+
+    def chevron(d, s):
+        pts = [(cx - half, cy - rise / 2), (cx, cy + rise / 2),
+               (cx + half, cy - rise / 2)]
+        d.line([(x * s, y * s) for x, y in pts], fill=255,
+               width=round(stroke * s), joint="curve")
+
+    arrow = supersampled(size, chevron)
+    return Image.alpha_composite(im, paint(size, WHITE, arrow))
+
+
+# --------------------------------------------------------------------------
+# Caption buttons: close and minimise, 34 x 25, in the top right corner.
+
+CAPTION_BTN = (34, 25)
+
+
+def close_glyph(size):
+    # Centred on a pixel centre (half a pixel left of the middle of the
+    # even width) so both diagonals run through whole pixels and stay sharp.
+    w, h = size
+    cx, cy = (w - 1) // 2 + 0.5, (h - 1) // 2 + 0.5
+    arm, stroke = 4.0, 1.6
+
+    def draw(d, s):
+        for sx in (-1, 1):
+            d.line([((cx - arm) * s, (cy - sx * arm) * s),
+                    ((cx + arm) * s, (cy + sx * arm) * s)],
+                   fill=255, width=round(stroke * s))
+
+    return supersampled(size, draw)
+
+
+def min_glyph(size):
+    # pixel aligned so it stays crisp: 9 x 2 pixels, centred
+    w, h = size
+    x0, y0 = (w - 9) // 2, h // 2
+    return pixel_mask(size, [(x, y) for x in range(x0, x0 + 9)
+                             for y in (y0, y0 + 1)])
+
+
+def caption_plate(size, colours):
+    """A plate filling the button, with a rounded lower-left corner and a
+    half transparent bottom row so it melts into the page."""
+    w, h = size
+    top, bottom = colours
+    mask = rounded_mask(size, (0, 0, w, h), 7.5,
+                        corners=(False, False, False, True))
+    soft = Image.new("L", size, 255)
+    ImageDraw.Draw(soft).line([(0, h - 1), (w - 1, h - 1)], fill=110)
+    mask = ImageChops.multiply(mask, soft)
+    return paint(size, vgradient(size, top, bottom), mask)
+
+
+def caption_button(glyph, plate_colours=None, glyph_colour=WHITE):
+    """At rest just the glyph on a clear picture; hovered or pressed, the
+    glyph on a plate."""
+    size = CAPTION_BTN
+    mask = glyph(size)
+    if plate_colours is None:
+        return paint(size, glyph_colour, mask)
+    return stack(size, caption_plate(size, plate_colours),
+                 paint(size, glyph_colour, mask))
+
+
+# --------------------------------------------------------------------------
+# Drop-down list rows.
+
+LIST_SIZE = (146, 23)
+
+
+def list_row(size, top, bottom):
+    w, h = size
+    im = vgradient(size, top, bottom)
+    d = ImageDraw.Draw(im)
+    # the list's own left and right border runs through every row
+    d.line([(0, 0), (0, h - 1)], fill=LIST_EDGE + (255,))
+    d.line([(w - 1, 0), (w - 1, h - 1)], fill=LIST_EDGE + (255,))
+    return im
+
+
+def list_bottom():
+    size = (LIST_SIZE[0], 4)
+    im = list_row(size, LIST_ROW, LIST_ROW)
+    w, h = size
+    d = ImageDraw.Draw(im)
+    # close the list with a darker last line; the rows above it are a
+    # shade lighter so the strip as a whole keeps the row tone
+    for y in range(h - 1):
+        d.line([(1, y), (w - 2, y)], fill=LIST_BOTTOM_FACE + (255,))
+    d.line([(0, h - 1), (w - 1, h - 1)], fill=LIST_EDGE + (255,))
+    return im
+
+
+# --------------------------------------------------------------------------
+# Check box strip: six 13 x 12 cells, by state index
+#   0 unchecked, 1 checked, 2 unchecked hot, 3 checked hot,
+#   4 unchecked pressed, 5 checked pressed.
+
+CHECK_CELL = (13, 12)
+CHECK_BOX = (1, 1, 12, 12)       # the box inside a cell, x0 y0 x1 y1
+# A tick drawn pixel by pixel so it stays sharp at this size, relative to
+# the top-left of the box's 7 x 7 inside.
+TICK = [
+    "......#",
+    ".....##",
+    "#...##.",
+    "##.##..",
+    ".###...",
+    "..#....",
+    ".......",
+]
+
+
+def check_cell(state):
+    """One 13 x 12 cell of the strip for the given state index."""
+    checked = state % 2 == 1
+    kind = state // 2  # 0 normal, 1 hot, 2 pressed
+    bx0, by0, bx1, by1 = CHECK_BOX
+
+    def square(inset):
+        m = Image.new("L", CHECK_CELL, 0)
+        ImageDraw.Draw(m).rectangle(
+            [bx0 + inset, by0 + inset, bx1 - 1 - inset, by1 - 1 - inset],
+            fill=255)
+        return m
+
+    outline = square(0)
+    # clip the four corner pixels so the box looks softened, not boxy
+    for x, y in ((bx0, by0), (bx1 - 1, by0), (bx0, by1 - 1),
+                 (bx1 - 1, by1 - 1)):
+        outline.putpixel((x, y), 0)
+    inset = square(1)
+    inside = square(2)
+    outer_ring = ImageChops.subtract(outline, inset)
+    inner_ring = ImageChops.subtract(inset, inside)
+
+    tick = pixel_mask(CHECK_CELL, [
+        (bx0 + 2 + x, by0 + 2 + y)
+        for y, row in enumerate(TICK) for x, c in enumerate(row) if c == "#"])
+
+    if kind == 2:
+        # pressed: drawn fully opaque over the page tone
+        layers = [Image.new("RGBA", CHECK_CELL, CHECK_PRESSED_GROUND + (255,)),
+                  paint(CHECK_CELL, CHECK_PRESSED_FRAME, outer_ring),
+                  paint(CHECK_CELL, CHECK_PRESSED_INSET, inner_ring),
+                  paint(CHECK_CELL, CHECK_PRESSED_FILL, inside)]
+    else:
+        # a light frame with a darker inset line inside it, both a little
+        # see-through so they take on the page tone; the inside stays clear
+        frame = CHECK_FRAME_HOT if kind == 1 else CHECK_FRAME
+        alpha = CHECK_FRAME_ALPHA / 255.0
+        layers = [paint(CHECK_CELL, frame, scale_mask(outer_ring, alpha)),
+                  paint(CHECK_CELL, CHECK_INSET, scale_mask(inner_ring, alpha))]
+    if checked:
+        layers.append(paint(CHECK_CELL, CHECK_TICK, tick))
+    return stack(CHECK_CELL, *layers)
+
+
+def check_strip():
+    w, h = CHECK_CELL
+    strip = Image.new("RGBA", (w * 6, h), (0, 0, 0, 0))
+    for state in range(6):
+        strip.paste(check_cell(state), (state * w, 0))
+    return strip
+
+
+# --------------------------------------------------------------------------
+# Application icon.
+
+ICON_SIZES = (16, 32, 48, 256)
+
+
+def icon_image(n):
+    """The fan emblem on a dark rounded tile.  At 16 pixels a five-blade
+    fan turns to mush, so that size gets four bolder blades, a thinner
+    ring and no hub dot."""
+    size = (n, n)
+    k = n / 32.0
+    small = n <= 16
+    inset = 0 if small else 0.5 * k
+    tile_box = (inset, inset, n - inset, n - inset)
+    corner = max(2.5, 6.0 * k)
+    tile = rounded_mask(size, tile_box, corner)
+    tile_edge = ring_mask(size, tile_box, corner, max(1.0, k))
+    centre = (n / 2.0, n / 2.0)
+    if small:
+        fan = fan_mask(size, centre, 7.2, 4, 1.6, 1.2)
+        dot = Image.new("L", size, 0)
+    else:
+        fan = fan_mask(size, centre, n * 0.40, 5, 3.2 * k, 2.0 * k)
+        dot = hub_dot_mask(size, centre, 1.2 * k)
+
+    return stack(size,
+                 paint(size, vgradient(size, ICON_TILE_TOP, ICON_TILE_BOTTOM),
+                       tile),
+                 paint(size, ICON_TILE_EDGE, scale_mask(tile_edge, 0.8)),
+                 paint(size, vgradient(size, ICON_FAN_TOP, ICON_FAN_BOTTOM),
+                       fan),
+                 paint(size, ICON_TILE_BOTTOM, dot))
+
+
+def dib_bytes(im):
+    """A 32-bit BGRA icon image with its AND mask, as Windows stores small
+    icons; 32-bit with alpha is used by everything from XP on."""
+    w, h = im.size
+    px = im.load()
+    colour = bytearray()
+    for y in range(h - 1, -1, -1):          # bottom-up rows
+        for x in range(w):
+            r, g, b, a = px[x, y]
+            colour += bytes((b, g, r, a))
+    stride = ((w + 31) // 32) * 4
+    mask = bytearray()
+    for y in range(h - 1, -1, -1):
+        row = bytearray(stride)
+        for x in range(w):
+            if px[x, y][3] == 0:            # 1 = screen shows through
+                row[x // 8] |= 0x80 >> (x % 8)
+        mask += row
+    # the DIB height counts the colour rows and the mask rows together
+    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0,
+                         len(colour) + len(mask), 0, 0, 0, 0)
+    return header + bytes(colour) + bytes(mask)
+
+
+def png_bytes(im):
+    buf = io.BytesIO()
+    im.save(buf, "PNG", compress_level=9)
+    return buf.getvalue()
+
+
+def write_icon(path, images):
+    """Writes an .ico: DIB entries for the small sizes, PNG for 256."""
+    blobs = [png_bytes(im) if im.width >= 256 else dib_bytes(im)
+             for im in images]
+    out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
+    offset = 6 + 16 * len(images)
+    for im, blob in zip(images, blobs):
+        out += struct.pack("<BBBBHHII", im.width % 256, im.height % 256,
+                           0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+    for blob in blobs:
+        out += blob
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+# --------------------------------------------------------------------------
+# Every picture the dialog loads, by resource name.
+
+def pictures():
+    std, long_, cbx = (115, 39), (178, 40), (163, 39)
+    return {
+        "BKGND_LARGE": lambda: background((700, 350), *BODY_LARGE),
+        "BKGND_SMALL": lambda: background((700, 300), *BODY_SMALL),
+
+        "BTN_CLOSE_NORMAL": lambda: caption_button(close_glyph, None,
+                                                   GLYPH_GREY),
+        "BTN_CLOSE_HOVER": lambda: caption_button(close_glyph,
+                                                  CAPTION_BTN_HOVER),
+        "BTN_CLOSE_DOWN": lambda: caption_button(close_glyph,
+                                                 CAPTION_BTN_DOWN,
+                                                 GLYPH_PRESSED),
+        "BTN_MIN_NORMAL": lambda: caption_button(min_glyph, None, GLYPH_GREY),
+        "BTN_MIN_HOVER": lambda: caption_button(min_glyph, CAPTION_BTN_HOVER),
+        "BTN_MIN_DOWN": lambda: caption_button(min_glyph, CAPTION_BTN_DOWN,
+                                               GLYPH_PRESSED),
+
+        "BTN_STANDARD_NORMAL": lambda: plate(std, 26, PLATE_NORMAL),
+        "BTN_STANDARD_HOVER": lambda: plate(std, 26, PLATE_HOVER),
+        "BTN_STANDARD_DOWN": lambda: plate(std, 26, PLATE_DOWN),
+        "BTN_STANDARD_DISABLE": lambda: plate(std, 26, PLATE_DISABLE),
+        "BTN_LONG_NORMAL": lambda: plate(long_, 27, PLATE_NORMAL),
+        "BTN_LONG_HOVER": lambda: plate(long_, 27, PLATE_HOVER),
+        "BTN_LONG_DOWN": lambda: plate(long_, 27, PLATE_DOWN),
+
+        "CBX_NORMAL": lambda: combo_face(cbx, 27, PLATE_NORMAL),
+        "CBX_HOVER": lambda: combo_face(cbx, 27, PLATE_HOVER),
+        "CBX_CLICK": lambda: combo_face(cbx, 27, PLATE_DOWN),
+        "CBX_CON_BG": lambda: list_row(LIST_SIZE, LIST_ROW, LIST_ROW),
+        "CBX_CON_HOVER": lambda: list_row(LIST_SIZE, LIST_HILITE_TOP,
+                                          LIST_HILITE_BOTTOM),
+        "CBX_CON_BOTTOM": list_bottom,
+
+        "CHX_CHECK": check_strip,
+    }
+
+
+def main(out_dir=HERE):
+    os.makedirs(out_dir, exist_ok=True)
+    for name, make in pictures().items():
+        im = make()
+        assert im.mode == "RGBA", name
+        with open(os.path.join(out_dir, name + ".png"), "wb") as f:
+            f.write(png_bytes(im))
+    write_icon(os.path.join(out_dir, "VentaloMgr.ico"),
+               [icon_image(n) for n in ICON_SIZES])
+
+
+if __name__ == "__main__":
+    # An optional directory receives the pictures instead of this one.
+    main(sys.argv[1] if len(sys.argv) > 1 else HERE)

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""Checks the VentaloMgr skin pictures against the sizes and tones the
+dialog code was laid out for.
+
+The dialog blits these pictures at fixed coordinates and draws its own
+white captions over them, so a picture that changes size, loses its alpha
+channel or drifts in tone breaks the layout or the legibility of the text
+without any compile error.  This script catches that.
+
+Usage: check_artwork.py [RES_DIR]
+RES_DIR defaults to VentaloMgr/res in the repository holding this script.
+Exits 0 when every picture conforms, 1 otherwise; prints one line per
+failure and a table of what it measured.
+"""
+
+import os
+import struct
+import sys
+
+from PIL import Image
+
+# Allowed drift of the opaque / transparent pixel fractions, in percentage
+# points, and of the mean colour, per channel (0-255).
+FRACTION_TOLERANCE = 3.0
+COLOUR_TOLERANCE = 10
+
+# name, width, height, opaque %, transparent %, mean colour of visible pixels.
+# None means the figure is not fixed for that picture.
+PICTURES = [
+    ("BKGND_LARGE",          700, 350, 100, 0,    "#485255"),
+    ("BKGND_SMALL",          700, 300, 100, 0,    "#434E52"),
+    ("BTN_CLOSE_NORMAL",      34,  25, None, 93,  "#787878"),
+    ("BTN_CLOSE_HOVER",       34,  25, 94, None,  "#295B69"),
+    ("BTN_CLOSE_DOWN",        34,  25, 94, None,  "#1B333F"),
+    ("BTN_MIN_NORMAL",        34,  25, None, 98,  "#787878"),
+    ("BTN_MIN_HOVER",         34,  25, 94, None,  "#265B69"),
+    ("BTN_MIN_DOWN",          34,  25, 94, None,  "#19313E"),
+    ("BTN_STANDARD_NORMAL",  115,  39, 61, 25,    "#4A7489"),
+    ("BTN_STANDARD_HOVER",   115,  39, 61, 25,    "#4E7C90"),
+    ("BTN_STANDARD_DOWN",    115,  39, 61, 25,    "#395B6D"),
+    ("BTN_STANDARD_DISABLE", 115,  39, 61, 25,    "#5E696E"),
+    ("BTN_LONG_NORMAL",      178,  40, 63, 25,    "#4B758B"),
+    ("BTN_LONG_HOVER",       178,  40, 63, 25,    "#4E7C91"),
+    ("BTN_LONG_DOWN",        178,  40, 63, 25,    "#375769"),
+    ("CBX_NORMAL",           163,  39, 65, None,  "#4C768B"),
+    ("CBX_HOVER",            163,  39, 65, None,  "#4F7D91"),
+    ("CBX_CLICK",            163,  39, 65, None,  "#3A5D6F"),
+    ("CBX_CON_BG",           146,  23, 100, 0,    "#35454B"),
+    ("CBX_CON_HOVER",        146,  23, 100, 0,    "#437B9B"),
+    ("CBX_CON_BOTTOM",       146,   4, 100, 0,    "#35454B"),
+    ("CHX_CHECK",             78,  12, 36, 34,    "#607E83"),
+]
+
+ICON_NAME = "VentaloMgr.ico"
+ICON_SIZES = (16, 32, 48, 256)
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def default_res_dir():
+    repo = os.path.dirname(os.path.dirname(os.path.dirname(
+        os.path.abspath(__file__))))
+    return os.path.join(repo, "VentaloMgr", "res")
+
+
+def parse_hex(colour):
+    colour = colour.lstrip("#")
+    return tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def read_ihdr(data):
+    """Returns (width, height, bit depth, colour type) from raw PNG bytes."""
+    if data[:8] != PNG_SIGNATURE:
+        raise ValueError("not a PNG file (bad signature)")
+    length, ctype = struct.unpack(">I4s", data[8:16])
+    if ctype != b"IHDR" or length != 13:
+        raise ValueError("first chunk is not a 13-byte IHDR")
+    width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
+    return width, height, depth, colour_type
+
+
+def measure(path):
+    """Returns (opaque %, transparent %, mean RGB of pixels with alpha > 0)."""
+    with Image.open(path) as im:
+        im.load()
+        rgba = im.convert("RGBA")
+    total = rgba.width * rgba.height
+    opaque = transparent = 0
+    sums = [0, 0, 0]
+    visible = 0
+    for r, g, b, a in rgba.getdata():
+        if a == 255:
+            opaque += 1
+        elif a == 0:
+            transparent += 1
+            continue
+        visible += 1
+        sums[0] += r
+        sums[1] += g
+        sums[2] += b
+    mean = tuple(s / visible for s in sums) if visible else None
+    return 100.0 * opaque / total, 100.0 * transparent / total, mean
+
+
+def check_picture(res_dir, row, report):
+    name, width, height, want_opaque, want_clear, want_hex = row
+    path = os.path.join(res_dir, name + ".png")
+    failures = []
+    if not os.path.isfile(path):
+        return ["%s: missing file %s" % (name, path)]
+
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        got_w, got_h, depth, colour_type = read_ihdr(data)
+    except ValueError as e:
+        return ["%s: %s" % (name, e)]
+    if (got_w, got_h) != (width, height):
+        failures.append("%s: size %dx%d, expected %dx%d"
+                        % (name, got_w, got_h, width, height))
+    if depth != 8:
+        failures.append("%s: bit depth %d, expected 8" % (name, depth))
+    if colour_type != 6:
+        failures.append("%s: PNG colour type %d, expected 6 (RGBA)"
+                        % (name, colour_type))
+
+    try:
+        opaque, clear, mean = measure(path)
+    except Exception as e:  # undecodable data is a failure, not a crash
+        return failures + ["%s: cannot decode: %s" % (name, e)]
+
+    if want_opaque is not None and abs(opaque - want_opaque) > FRACTION_TOLERANCE:
+        failures.append("%s: %.1f %% opaque, expected %d %% +- %g"
+                        % (name, opaque, want_opaque, FRACTION_TOLERANCE))
+    if want_clear is not None and abs(clear - want_clear) > FRACTION_TOLERANCE:
+        failures.append("%s: %.1f %% transparent, expected %d %% +- %g"
+                        % (name, clear, want_clear, FRACTION_TOLERANCE))
+    want_rgb = parse_hex(want_hex)
+    if mean is None:
+        failures.append("%s: no visible pixels" % name)
+    else:
+        off = [abs(m - w) for m, w in zip(mean, want_rgb)]
+        if max(off) > COLOUR_TOLERANCE:
+            failures.append("%s: mean colour (%.0f, %.0f, %.0f), expected %s "
+                            "(%d, %d, %d) +- %d per channel"
+                            % ((name,) + mean + (want_hex,) + want_rgb
+                               + (COLOUR_TOLERANCE,)))
+
+    def fmt(got, want):
+        return "%5.1f/%-4s" % (got, "-" if want is None else want)
+    report.append("%-21s %3dx%-3d opaque %s clear %s mean %s want %s"
+                  % (name, got_w, got_h, fmt(opaque, want_opaque),
+                     fmt(clear, want_clear),
+                     "#%02X%02X%02X" % tuple(int(round(c)) for c in mean)
+                     if mean else "-------", want_hex))
+    return failures
+
+
+def icon_entry_size(data, offset, length):
+    """Returns (width, height, bits per pixel) of one embedded icon image,
+    read from its own PNG or BITMAPINFOHEADER rather than the directory."""
+    blob = data[offset:offset + length]
+    if len(blob) != length:
+        raise ValueError("image data runs past the end of the file")
+    if blob[:8] == PNG_SIGNATURE:
+        w, h, depth, colour_type = read_ihdr(blob)
+        bpp = depth * {6: 4, 2: 3, 4: 2, 0: 1, 3: 1}.get(colour_type, 0)
+        return w, h, bpp
+    header_size, w, h2, planes, bpp = struct.unpack("<IiiHH", blob[:16])
+    if header_size != 40:
+        raise ValueError("unknown image header (size %d)" % header_size)
+    return w, h2 // 2, bpp  # DIB height covers the colour and mask rows
+
+
+def check_icon(res_dir, report):
+    path = os.path.join(res_dir, ICON_NAME)
+    if not os.path.isfile(path):
+        return ["%s: missing file %s" % (ICON_NAME, path)]
+    with open(path, "rb") as f:
+        data = f.read()
+    failures = []
+    reserved, kind, count = struct.unpack("<HHH", data[:6])
+    if reserved != 0 or kind != 1:
+        return ["%s: not an icon file (header %d, %d)"
+                % (ICON_NAME, reserved, kind)]
+    found = []
+    for i in range(count):
+        entry = data[6 + 16 * i:6 + 16 * (i + 1)]
+        if len(entry) != 16:
+            failures.append("%s: directory truncated" % ICON_NAME)
+            break
+        w, h, _, _, _, bpp, length, offset = struct.unpack("<BBBBHHII", entry)
+        w, h = w or 256, h or 256
+        try:
+            real_w, real_h, real_bpp = icon_entry_size(data, offset, length)
+        except (ValueError, struct.error) as e:
+            failures.append("%s: image %d unreadable: %s" % (ICON_NAME, i, e))
+            continue
+        if (real_w, real_h) != (w, h):
+            failures.append("%s: image %d is %dx%d but listed as %dx%d"
+                            % (ICON_NAME, i, real_w, real_h, w, h))
+        if real_bpp != 32:
+            failures.append("%s: %dx%d image has %d bits per pixel, "
+                            "expected 32" % (ICON_NAME, w, h, real_bpp))
+        found.append((w, h))
+    for size in ICON_SIZES:
+        if (size, size) not in found:
+            failures.append("%s: no %dx%d image" % (ICON_NAME, size, size))
+    report.append("%-21s images %s" % (ICON_NAME, ", ".join(
+        "%dx%d" % wh for wh in sorted(found))))
+    return failures
+
+
+def main(argv):
+    res_dir = argv[1] if len(argv) > 1 else default_res_dir()
+    failures = []
+    report = []
+    bad_files = 0
+    for row in PICTURES:
+        found = check_picture(res_dir, row, report)
+        bad_files += bool(found)
+        failures += found
+    found = check_icon(res_dir, report)
+    bad_files += bool(found)
+    failures += found
+
+    print("measured in %s (got/expected):" % res_dir)
+    for line in report:
+        print("  " + line)
+    for line in failures:
+        print("FAIL " + line)
+    checked = len(PICTURES) + 1
+    print("artwork: %d passed, %d failed" % (checked - bad_files, bad_files))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
