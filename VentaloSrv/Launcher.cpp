@@ -1,7 +1,6 @@
 #include "Launcher.h"
 
 #include <strsafe.h>
-#include <userenv.h>
 
 #include "ModuleDirectory.h"
 #include "ServicePlatform.h"
@@ -62,7 +61,7 @@ int StartProcessInConsoleSession(LPWSTR pszCommandLine)
 
     // Without the user's own environment the manager inherits the service's.
     LPVOID pEnvironment = NULL;
-    if (!CreateEnvironmentBlock(&pEnvironment, hToken, FALSE))
+    if (!g_platform.pfnCreateEnvironmentBlock(&pEnvironment, hToken, FALSE))
         pEnvironment = NULL;
 
     PROCESS_INFORMATION process = {};
@@ -74,7 +73,7 @@ int StartProcessInConsoleSession(LPWSTR pszCommandLine)
     }
 
     if (pEnvironment)
-        DestroyEnvironmentBlock(pEnvironment);
+        g_platform.pfnDestroyEnvironmentBlock(pEnvironment);
     CloseHandle(hToken);
     return 1;
 }

@@ -12,6 +12,8 @@ struct ServicePlatform {
     BOOL (WINAPI* pfnQuerySessionInformation)(HANDLE, DWORD, WTS_INFO_CLASS, LPWSTR*, DWORD*);
     void (WINAPI* pfnFreeMemory)(PVOID);
     BOOL (WINAPI* pfnQueryUserToken)(ULONG, PHANDLE);
+    BOOL (WINAPI* pfnCreateEnvironmentBlock)(LPVOID*, HANDLE, BOOL);
+    BOOL (WINAPI* pfnDestroyEnvironmentBlock)(LPVOID);
     BOOL (WINAPI* pfnCreateProcessAsUser)(HANDLE, LPCWSTR, LPWSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
                                           BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION);
     SERVICE_STATUS_HANDLE (WINAPI* pfnRegisterServiceCtrlHandlerEx)(LPCWSTR, LPHANDLER_FUNCTION_EX, LPVOID);

@@ -50,8 +50,31 @@ BOOL WINAPI FakeQueryUserToken(ULONG, PHANDLE token)
     return OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, token);
 }
 
+BOOL WINAPI FakeCreateEnvironmentBlock(LPVOID* environment, HANDLE token, BOOL inherit)
+{
+    EXPECT_NE(nullptr, token);
+    EXPECT_FALSE(inherit) << "the user's own environment, not the service's";
+    if (g_fake->environmentFails)
+        return FALSE;
+    *environment = LocalAlloc(LPTR, 16);
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    g_fake->createdEnvironments.push_back(*environment);
+    return TRUE;
+}
+
+BOOL WINAPI FakeDestroyEnvironmentBlock(LPVOID environment)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_fake->mutex);
+        g_fake->destroyedEnvironments.push_back(environment);
+    }
+    LocalFree(environment);
+    return TRUE;
+}
+
 BOOL WINAPI FakeCreateProcessAsUser(HANDLE token, LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES,
-                                    LPSECURITY_ATTRIBUTES, BOOL inherit, DWORD flags, LPVOID, LPCWSTR directory,
+                                    LPSECURITY_ATTRIBUTES, BOOL inherit, DWORD flags, LPVOID environment,
+                                    LPCWSTR directory,
                                     LPSTARTUPINFOW startup, LPPROCESS_INFORMATION info)
 {
     EXPECT_NE(nullptr, token);
@@ -63,6 +86,7 @@ BOOL WINAPI FakeCreateProcessAsUser(HANDLE token, LPCWSTR application, LPWSTR co
         std::lock_guard<std::mutex> lock(g_fake->mutex);
         g_fake->startedCommandLines.push_back(commandLine);
         g_fake->startedEnvironmentFlags.push_back(flags);
+        g_fake->startedEnvironments.push_back(environment);
     }
     if (g_fake->processStartFails)
         return FALSE;
@@ -127,6 +151,8 @@ void FakePlatformTest::SetUp()
     g_platform.pfnQuerySessionInformation = FakeQuerySessionInformation;
     g_platform.pfnFreeMemory = FakeFreeMemory;
     g_platform.pfnQueryUserToken = FakeQueryUserToken;
+    g_platform.pfnCreateEnvironmentBlock = FakeCreateEnvironmentBlock;
+    g_platform.pfnDestroyEnvironmentBlock = FakeDestroyEnvironmentBlock;
     g_platform.pfnCreateProcessAsUser = FakeCreateProcessAsUser;
     g_platform.pfnRegisterServiceCtrlHandlerEx = FakeRegisterServiceCtrlHandlerEx;
     g_platform.pfnSetServiceStatus = FakeSetServiceStatus;

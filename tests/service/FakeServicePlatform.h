@@ -20,6 +20,7 @@ struct FakePlatformState {
     DWORD connectState = WTSActive;
     bool tokenAvailable = true;
     bool processStartFails = false;
+    bool environmentFails = false;
     bool registerFails = false;
     // Time spent inside the session query, to widen race windows.
     DWORD querySleepMs = 0;
@@ -27,6 +28,9 @@ struct FakePlatformState {
     std::mutex mutex;
     std::vector<std::wstring> startedCommandLines;
     std::vector<DWORD> startedEnvironmentFlags;
+    std::vector<LPVOID> startedEnvironments;
+    std::vector<LPVOID> createdEnvironments;
+    std::vector<LPVOID> destroyedEnvironments;
     std::vector<SERVICE_STATUS> reportedStatuses;
     LPHANDLER_FUNCTION_EX registeredHandler = nullptr;
     int sessionQueries = 0;

@@ -102,3 +102,19 @@ TEST_F(LauncherTest, StartProcessTakesTheCommandLineAsGiven)
     ASSERT_EQ(1u, fake.StartedCommandLines().size());
     EXPECT_EQ(L"\"C:\\Apps\\X\\VentaloMgr.exe\" -remind", fake.StartedCommandLines()[0]);
 }
+
+TEST_F(LauncherTest, TheManagerGetsTheUsersEnvironmentOrTheServicesWhenThereIsNone)
+{
+    wchar_t commandLine[] = L"\"C:\\Apps\\X\\VentaloMgr.exe\" -remind";
+    EXPECT_EQ(1, StartProcessInConsoleSession(commandLine));
+    ASSERT_EQ(1u, fake.createdEnvironments.size());
+    EXPECT_EQ(fake.createdEnvironments[0], fake.startedEnvironments[0]);
+    EXPECT_EQ(fake.createdEnvironments, fake.destroyedEnvironments) << "the block is destroyed after the start";
+
+    fake.environmentFails = true;
+    fake.processStartFails = true;
+    EXPECT_EQ(1, StartProcessInConsoleSession(commandLine));
+    ASSERT_EQ(2u, fake.startedEnvironments.size());
+    EXPECT_EQ(nullptr, fake.startedEnvironments[1]);
+    EXPECT_EQ(1u, fake.destroyedEnvironments.size());
+}
