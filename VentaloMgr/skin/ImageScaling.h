@@ -1,0 +1,16 @@
+// Pictures at another pixel size, and as GDI bitmaps with premultiplied alpha.
+#pragma once
+
+#include "SkinGdiplus.h"
+
+// A new Bitmap, owned by the caller, of exactly nWidth x nHeight pixels showing
+// the whole source. FALSE (and *ppResult untouched) for a non-positive size or
+// when GDI+ fails.
+BOOL ResizeBitmap(Gdiplus::Bitmap* pSource, int nWidth, int nHeight, Gdiplus::Bitmap** ppResult);
+
+// A 32-bit GDI bitmap (DIB section) of the source at fScale, composed over
+// transparent black, so its colours are premultiplied by alpha; the caller owns
+// it. The source's own pixels are used at scale 1.0, and also when it cannot
+// be resized. The size of the result is reported where asked.
+BOOL CreateScaledHBitmap(Gdiplus::Bitmap* pSource, float fScale, HBITMAP* phBitmap, int* pnWidth = nullptr,
+                         int* pnHeight = nullptr);

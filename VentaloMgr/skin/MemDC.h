@@ -1,0 +1,25 @@
+// CMemDC: buffers the drawing of one paint operation off-screen and copies it
+// to the target in one step when it is destroyed.
+#pragma once
+
+#include "WfxGdi.h"
+
+class CMemDC : public CDC {
+public:
+    // Buffers rect, or the target's clip box for {0, 0, 0, 0}; draw on this
+    // object with the target's coordinates. The target is borrowed and must
+    // outlive this object. Over a printer context (or when no buffer can be
+    // made) drawing goes straight to the target.
+    CMemDC(CDC* pDC, CRect rect = CRect());
+    // Copies the buffer to the target and frees it.
+    ~CMemDC() override;
+
+private:
+    void BorrowTarget();
+
+    CBitmap m_bitmap;
+    CBitmap* m_pOldBitmap;
+    CDC* m_pDC;
+    CRect m_rect;
+    BOOL m_bMemDC;
+};

@@ -1,0 +1,163 @@
+// What setting up the skin costs: decoding and scaling all 22 pictures at
+// scale 1.25 and composing the settings page's texts into its back buffer,
+// against decoding the same pictures without scaling.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "DisplayScale.h"
+#include "ImageResources.h"
+#include "ImageScaling.h"
+#include "OffscreenSurface.h"
+#include "SettingsPageSample.h"
+
+namespace {
+
+const int kWarmUpRuns = 3;
+const int kRuns = 50;
+
+const wchar_t* const kPictures[] = {
+    L"BKGND_LARGE",        L"BKGND_SMALL",        L"BTN_CLOSE_NORMAL",  L"BTN_CLOSE_HOVER",
+    L"BTN_CLOSE_DOWN",     L"BTN_MIN_NORMAL",     L"BTN_MIN_HOVER",     L"BTN_MIN_DOWN",
+    L"BTN_STANDARD_NORMAL", L"BTN_STANDARD_HOVER", L"BTN_STANDARD_DOWN", L"BTN_STANDARD_DISABLE",
+    L"BTN_LONG_NORMAL",    L"BTN_LONG_HOVER",     L"BTN_LONG_DOWN",     L"CBX_NORMAL",
+    L"CBX_HOVER",          L"CBX_CLICK",          L"CBX_CON_BG",        L"CBX_CON_HOVER",
+    L"CBX_CON_BOTTOM",     L"CHX_CHECK",
+};
+
+double g_fTicksPerMs = 1.0;
+
+double NowMs()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / g_fTicksPerMs;
+}
+
+// Decoding only: the baseline.
+bool DecodeAll()
+{
+    for (const wchar_t* pszName : kPictures) {
+        Gdiplus::Bitmap* pBitmap = nullptr;
+        if (!LoadBitmapResource(&pBitmap, pszName, L"IMAGE", GetModuleHandleW(NULL)))
+            return false;
+        delete pBitmap;
+    }
+    return true;
+}
+
+// Decoding and scaling as the windows do it: the background into an image
+// surface and a back buffer, every other picture into a scaled GDI bitmap.
+// The BKGND_LARGE pair is handed back for the texts; each picture's time is
+// added to its series.
+bool DecodeAndScaleAll(HDC* phImageDC, HDC* phBackDC, std::vector<double>* pPictureMs)
+{
+    for (size_t i = 0; i < sizeof(kPictures) / sizeof(kPictures[0]); ++i) {
+        const wchar_t* pszName = kPictures[i];
+        const double tStart = NowMs();
+        Gdiplus::Bitmap* pBitmap = nullptr;
+        if (!LoadBitmapResource(&pBitmap, pszName, L"IMAGE", GetModuleHandleW(NULL)))
+            return false;
+        bool bMade = false;
+        if (wcscmp(pszName, L"BKGND_LARGE") == 0) {
+            bMade = CreateImageDCPair(pBitmap, nullptr, nullptr, phImageDC, phBackDC);
+        } else {
+            HBITMAP hBitmap = NULL;
+            bMade = CreateScaledHBitmap(pBitmap, g_fDisplayScale, &hBitmap);
+            if (bMade)
+                DeleteObject(hBitmap);
+        }
+        delete pBitmap;
+        if (!bMade)
+            return false;
+        pPictureMs[i].push_back(NowMs() - tStart);
+    }
+    return true;
+}
+
+struct Series {
+    const char* pszName;
+    std::vector<double> ms;
+
+    double Median() const
+    {
+        std::vector<double> sorted(ms);
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    double Min() const { return *std::min_element(ms.begin(), ms.end()); }
+    double Max() const { return *std::max_element(ms.begin(), ms.end()); }
+};
+
+}  // namespace
+
+int wmain()
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    g_fTicksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
+
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
+        std::fprintf(stderr, "GDI+ did not start\n");
+        return 1;
+    }
+    g_fDisplayScale = 1.25f;
+    g_fTextScale = 1.25f;
+
+    Series baseline = {"decode 22 pictures (baseline)", {}};
+    Series scaling = {"decode + scale 22 pictures at 1.25", {}};
+    Series texts = {"compose the settings page's texts", {}};
+    Series total = {"decode + scale + texts (one set-up)", {}};
+    const size_t nPictures = sizeof(kPictures) / sizeof(kPictures[0]);
+    std::vector<double> pictureMs[nPictures];
+    bool bOk = true;
+    for (int nRun = 0; nRun < kWarmUpRuns + kRuns && bOk; ++nRun) {
+        const double t0 = NowMs();
+        bOk = DecodeAll();
+        const double t1 = NowMs();
+
+        HDC hImageDC = NULL;
+        HDC hBackDC = NULL;
+        const double t2 = NowMs();
+        bOk = bOk && DecodeAndScaleAll(&hImageDC, &hBackDC, pictureMs);
+        const double t3 = NowMs();
+        const SettingsPageTexts page = bOk ? DrawSettingsPageTexts(hBackDC, 1234) : SettingsPageTexts();
+        const double t4 = NowMs();
+        bOk = bOk && page.nDrawn == 5;
+        if (hImageDC)
+            DeleteOffscreenSurface(hImageDC);
+        if (hBackDC)
+            DeleteOffscreenSurface(hBackDC);
+
+        if (nRun >= kWarmUpRuns) {
+            baseline.ms.push_back(t1 - t0);
+            scaling.ms.push_back(t3 - t2);
+            texts.ms.push_back(t4 - t3);
+            total.ms.push_back(t4 - t2);
+        }
+    }
+    Gdiplus::GdiplusShutdown(token);
+    if (!bOk) {
+        std::fprintf(stderr, "a picture or a text could not be made\n");
+        return 1;
+    }
+
+    std::printf("Skin set-up at display scale 1.25, %d runs after %d warm-up runs (ms)\n", kRuns, kWarmUpRuns);
+    std::printf("%-40s %9s %9s %9s\n", "", "median", "min", "max");
+    for (const Series* pSeries : {&baseline, &scaling, &texts, &total})
+        std::printf("%-40s %9.2f %9.2f %9.2f\n", pSeries->pszName, pSeries->Median(), pSeries->Min(), pSeries->Max());
+    std::printf("ratio of one set-up to the baseline (medians): %.2f\n", total.Median() / baseline.Median());
+
+    // Where the scaling time goes (the warm-up runs included: medians).
+    std::printf("\ndecode + scale per picture, median (ms)\n");
+    for (size_t i = 0; i < nPictures; ++i) {
+        Series picture = {nullptr, pictureMs[i]};
+        std::printf("  %-22ls %8.2f\n", kPictures[i], picture.Median());
+    }
+    return 0;
+}

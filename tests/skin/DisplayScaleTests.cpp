@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "DisplayScale.h"
+
+namespace {
+
+int g_nFakeDpiX = 96;
+int g_nFakeDpiY = 96;
+BOOL g_bFakeReadable = TRUE;
+
+BOOL FakeReadScreenDpi(int* pnDpiX, int* pnDpiY)
+{
+    if (!g_bFakeReadable)
+        return FALSE;
+    *pnDpiX = g_nFakeDpiX;
+    *pnDpiY = g_nFakeDpiY;
+    return TRUE;
+}
+
+class DisplayScaleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fSaved = g_fDisplayScale;
+        g_pfnReadScreenDpi = FakeReadScreenDpi;
+        g_bFakeReadable = TRUE;
+    }
+    void TearDown() override
+    {
+        g_pfnReadScreenDpi = ReadScreenDpi;
+        g_fDisplayScale = m_fSaved;
+    }
+
+private:
+    float m_fSaved = 1.0f;
+};
+
+}  // namespace
+
+TEST_F(DisplayScaleTest, MoreThan120DotsPerInchOnTheSmallerAxisGiveOneAndAQuarter)
+{
+    const struct {
+        int nDpiX;
+        int nDpiY;
+        float fExpected;
+    } cases[] = {
+        {96, 96, 1.0f},     {120, 120, 1.0f},   {121, 121, 1.25f}, {144, 144, 1.25f}, {192, 192, 1.25f},
+        {288, 288, 1.25f},  {72, 72, 1.0f},     {144, 96, 1.0f},   {96, 144, 1.0f},   {121, 120, 1.0f},
+        {120, 192, 1.0f},   {144, 121, 1.25f},  {192, 144, 1.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nDpiX << " x " << c.nDpiY << " dpi");
+        g_nFakeDpiX = c.nDpiX;
+        g_nFakeDpiY = c.nDpiY;
+        // Start from the other value, so that every case really sets it.
+        g_fDisplayScale = c.fExpected == 1.0f ? 1.25f : 1.0f;
+        EXPECT_TRUE(ComputeDisplayScale());
+        EXPECT_EQ(c.fExpected, g_fDisplayScale);
+    }
+}
+
+TEST_F(DisplayScaleTest, AnUnreadableScreenGivesScaleOne)
+{
+    g_bFakeReadable = FALSE;
+    g_fDisplayScale = 1.25f;
+    EXPECT_FALSE(ComputeDisplayScale());
+    EXPECT_EQ(1.0f, g_fDisplayScale);
+}
+
+TEST_F(DisplayScaleTest, TheProductReadsTheScreensLogicalDotsPerInch)
+{
+    int nDpiX = 0;
+    int nDpiY = 0;
+    ASSERT_TRUE(ReadScreenDpi(&nDpiX, &nDpiY));
+    HDC hScreen = GetDC(NULL);
+    EXPECT_EQ(GetDeviceCaps(hScreen, LOGPIXELSX), nDpiX);
+    EXPECT_EQ(GetDeviceCaps(hScreen, LOGPIXELSY), nDpiY);
+    ReleaseDC(NULL, hScreen);
+}
+
+TEST(ScaledSize, RoundsEachDesignValueHalfUp)
+{
+    // Design values of the dialogs and their sizes at 1.25.
+    const struct {
+        int n;
+        int nAtOneAndAQuarter;
+    } cases[] = {
+        {2, 3},     {6, 8},     {10, 13},   {12, 15},   {18, 23},   {28, 35},   {42, 53},   {53, 66},
+        {56, 70},   {60, 75},   {78, 98},   {90, 113},  {138, 173}, {186, 233}, {214, 268}, {218, 273},
+        {242, 303}, {271, 339}, {287, 359}, {385, 481}, {450, 563}, {500, 625}, {565, 706}, {580, 725},
+        {600, 750}, {632, 790}, {666, 833}, {700, 875}, {350, 438}, {115, 144}, {39, 49},   {0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(c.nAtOneAndAQuarter, ScaledSize(c.n, 1.25f));
+        EXPECT_EQ(c.n, ScaledSize(c.n, 1.0f));
+    }
+}

@@ -1,0 +1,160 @@
+#include "SkinTestSupport.h"
+
+#include "ImageResources.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+HMODULE Executable()
+{
+    return GetModuleHandleW(NULL);
+}
+
+// Bitmap and Image pointers that a failing loader must leave as they were.
+Bitmap* const kUntouchedBitmap = reinterpret_cast<Bitmap*>(0x1234);
+Image* const kUntouchedImage = reinterpret_cast<Image*>(0x5678);
+
+// The three loaders behind one signature, for tables over all of them.
+struct Loader {
+    const char* pszName;
+    // Loads into a fresh out-argument preset to the untouched marker; returns
+    // the result and whether the out-argument is still the marker. A loaded
+    // object is checked for the size and deleted.
+    bool (*pfnLoad)(LPCWSTR pszName, LPCWSTR pszType, HMODULE hModule, UINT* pnWidth, UINT* pnHeight,
+                    bool* pbUntouched);
+};
+
+template <class T>
+bool Finish(BOOL bResult, T* pObject, T* pMarker, UINT* pnWidth, UINT* pnHeight, bool* pbUntouched)
+{
+    *pbUntouched = pObject == pMarker;
+    if (bResult && pObject && pObject != pMarker) {
+        EXPECT_EQ(Ok, pObject->GetLastStatus());
+        *pnWidth = pObject->GetWidth();
+        *pnHeight = pObject->GetHeight();
+        delete pObject;
+    }
+    return bResult != FALSE;
+}
+
+const Loader kLoaders[] = {
+    {"LoadBitmapResource",
+     [](LPCWSTR pszName, LPCWSTR pszType, HMODULE hModule, UINT* pnWidth, UINT* pnHeight, bool* pbUntouched) {
+         Bitmap* pBitmap = kUntouchedBitmap;
+         BOOL bResult = LoadBitmapResource(&pBitmap, pszName, pszType, hModule);
+         return Finish(bResult, pBitmap, kUntouchedBitmap, pnWidth, pnHeight, pbUntouched);
+     }},
+    {"LoadImageResource",
+     [](LPCWSTR pszName, LPCWSTR pszType, HMODULE hModule, UINT* pnWidth, UINT* pnHeight, bool* pbUntouched) {
+         Image* pImage = kUntouchedImage;
+         BOOL bResult = LoadImageResource(&pImage, pszName, pszType, hModule);
+         return Finish(bResult, pImage, kUntouchedImage, pnWidth, pnHeight, pbUntouched);
+     }},
+    {"LoadImageBitmap",  // always type IMAGE
+     [](LPCWSTR pszName, LPCWSTR pszType, HMODULE hModule, UINT* pnWidth, UINT* pnHeight, bool* pbUntouched) {
+         if (IS_INTRESOURCE(pszType) || wcscmp(pszType, L"IMAGE") != 0) {
+             *pbUntouched = true;
+             return false;
+         }
+         Bitmap* pBitmap = kUntouchedBitmap;
+         BOOL bResult = LoadImageBitmap(pszName, hModule, &pBitmap);
+         return Finish(bResult, pBitmap, kUntouchedBitmap, pnWidth, pnHeight, pbUntouched);
+     }},
+};
+
+}  // namespace
+
+class ImageResourceTest : public GdiplusTest {};
+
+TEST_F(ImageResourceTest, EveryPictureDecodesFromTheExecutableAtItsOwnSize)
+{
+    for (const Loader& loader : kLoaders) {
+        for (const PictureCase& picture : ManagerPictures()) {
+            SCOPED_TRACE(std::string(loader.pszName) + " " + Narrow(picture.pszName));
+            UINT nWidth = 0;
+            UINT nHeight = 0;
+            bool bUntouched = true;
+            EXPECT_TRUE(loader.pfnLoad(picture.pszName, L"IMAGE", Executable(), &nWidth, &nHeight, &bUntouched));
+            EXPECT_FALSE(bUntouched);
+            EXPECT_EQ(static_cast<UINT>(picture.nWidth), nWidth);
+            EXPECT_EQ(static_cast<UINT>(picture.nHeight), nHeight);
+        }
+    }
+}
+
+TEST_F(ImageResourceTest, DecodedPixelsAreThoseOfThePictureFile)
+{
+    for (const PictureCase& picture : ManagerPictures()) {
+        SCOPED_TRACE(Narrow(picture.pszName));
+        Bitmap* pBitmap = nullptr;
+        ASSERT_TRUE(LoadImageBitmap(picture.pszName, NULL, &pBitmap));
+        Pixels decoded;
+        Pixels file;
+        EXPECT_TRUE(ReadBitmap(pBitmap, &decoded));
+        delete pBitmap;
+        ASSERT_TRUE(ReadPictureFile(picture.pszName, &file));
+        EXPECT_TRUE(decoded.argb == file.argb);
+    }
+}
+
+TEST_F(ImageResourceTest, FailuresReturnFalseAndLeaveTheOutArgumentUntouched)
+{
+    struct FailureCase {
+        const char* pszDescription;
+        LPCWSTR pszName;
+        LPCWSTR pszType;
+        bool bNullModule;
+    };
+    const FailureCase cases[] = {
+        {"missing name", L"NO_SUCH_PICTURE", L"IMAGE", false},
+        {"wrong type", L"BKGND_LARGE", L"PNG", false},
+        {"wrong type RCDATA", L"BTN_STANDARD_NORMAL", MAKEINTRESOURCEW(10), false},
+        {"bytes that are no PNG", L"GARBAGE_PNG", L"IMAGE", false},
+        {"PNG cut off in its image data", L"TRUNCATED_PNG", L"IMAGE", false},
+        {"empty resource", L"EMPTY_PNG", L"IMAGE", false},
+    };
+    for (const Loader& loader : kLoaders) {
+        for (const FailureCase& c : cases) {
+            SCOPED_TRACE(std::string(loader.pszName) + ": " + c.pszDescription);
+            UINT nWidth = 0;
+            UINT nHeight = 0;
+            bool bUntouched = false;
+            EXPECT_FALSE(loader.pfnLoad(c.pszName, c.pszType, Executable(), &nWidth, &nHeight, &bUntouched));
+            EXPECT_TRUE(bUntouched);
+        }
+    }
+}
+
+TEST_F(ImageResourceTest, NullModuleFailsForTheResourceLoadersButMeansTheExecutableForLoadImageBitmap)
+{
+    Bitmap* pBitmap = kUntouchedBitmap;
+    EXPECT_FALSE(LoadBitmapResource(&pBitmap, L"BKGND_LARGE", L"IMAGE", NULL));
+    EXPECT_EQ(kUntouchedBitmap, pBitmap);
+
+    Image* pImage = kUntouchedImage;
+    EXPECT_FALSE(LoadImageResource(&pImage, L"CBX_NORMAL", L"IMAGE", NULL));
+    EXPECT_EQ(kUntouchedImage, pImage);
+
+    pBitmap = nullptr;
+    ASSERT_TRUE(LoadImageBitmap(L"BTN_CLOSE_NORMAL", NULL, &pBitmap));
+    ASSERT_NE(nullptr, pBitmap);
+    EXPECT_EQ(34u, pBitmap->GetWidth());
+    EXPECT_EQ(25u, pBitmap->GetHeight());
+    delete pBitmap;
+}
+
+TEST_F(ImageResourceTest, AModuleWithoutThePicturesFails)
+{
+    // kernel32 carries no IMAGE resources: the module argument is really used.
+    HMODULE hKernel = GetModuleHandleW(L"kernel32.dll");
+    ASSERT_NE(nullptr, hKernel);
+    for (const Loader& loader : kLoaders) {
+        SCOPED_TRACE(loader.pszName);
+        UINT nWidth = 0;
+        UINT nHeight = 0;
+        bool bUntouched = false;
+        EXPECT_FALSE(loader.pfnLoad(L"BKGND_LARGE", L"IMAGE", hKernel, &nWidth, &nHeight, &bUntouched));
+        EXPECT_TRUE(bUntouched);
+    }
+}

@@ -1,0 +1,220 @@
+#include "SkinTestSupport.h"
+
+#include "DisplayScale.h"
+#include "LangClass.h"
+#include "TestPaths.h"
+
+#include <cstdlib>
+
+using namespace Gdiplus;
+
+void GdiplusTest::SetUp()
+{
+    GdiplusStartupInput input;
+    ASSERT_EQ(Ok, GdiplusStartup(&m_token, &input, nullptr));
+    m_fDisplayScale = g_fDisplayScale;
+    m_fTextScale = g_fTextScale;
+    m_nLangClass = g_nLangClass;
+}
+
+void GdiplusTest::TearDown()
+{
+    g_fDisplayScale = m_fDisplayScale;
+    g_fTextScale = m_fTextScale;
+    g_nLangClass = m_nLangClass;
+    if (m_token)
+        GdiplusShutdown(m_token);
+}
+
+DWORD Premultiply(DWORD argb)
+{
+    const DWORD a = Alpha(argb);
+    auto channel = [a](DWORD c) { return (c * a + 127) / 255; };
+    return (a << 24) | (channel(Red(argb)) << 16) | (channel(Green(argb)) << 8) | channel(Blue(argb));
+}
+
+int ChannelDistance(DWORD a, DWORD b)
+{
+    int nMax = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        if (d > nMax)
+            nMax = d;
+    }
+    return nMax;
+}
+
+bool ReadDibSection(HBITMAP hBitmap, Pixels* pPixels)
+{
+    DIBSECTION dib = {};
+    if (GetObjectW(hBitmap, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 32)
+        return false;
+    GdiFlush();
+    const int nWidth = dib.dsBm.bmWidth;
+    const int nHeight = dib.dsBm.bmHeight;
+    const bool bBottomUp = dib.dsBmih.biHeight > 0;
+    pPixels->nWidth = nWidth;
+    pPixels->nHeight = nHeight;
+    pPixels->argb.resize(static_cast<size_t>(nWidth) * nHeight);
+    const BYTE* pBits = static_cast<const BYTE*>(dib.dsBm.bmBits);
+    for (int y = 0; y < nHeight; ++y) {
+        const DWORD* pRow = reinterpret_cast<const DWORD*>(pBits + static_cast<size_t>(bBottomUp ? nHeight - 1 - y : y)
+                                                                       * dib.dsBm.bmWidthBytes);
+        std::copy(pRow, pRow + nWidth, pPixels->argb.begin() + static_cast<size_t>(y) * nWidth);
+    }
+    return true;
+}
+
+Pixels ReadSurface(HDC hDC, int nWidth, int nHeight)
+{
+    DibTarget copy(nWidth, nHeight, 0);
+    BitBlt(copy.Dc(), 0, 0, nWidth, nHeight, hDC, 0, 0, SRCCOPY);
+    return copy.Read();
+}
+
+bool ReadBitmap(Gdiplus::Bitmap* pBitmap, Pixels* pPixels)
+{
+    const int nWidth = static_cast<int>(pBitmap->GetWidth());
+    const int nHeight = static_cast<int>(pBitmap->GetHeight());
+    Rect rect(0, 0, nWidth, nHeight);
+    BitmapData data = {};
+    if (pBitmap->LockBits(&rect, ImageLockModeRead, PixelFormat32bppARGB, &data) != Ok)
+        return false;
+    pPixels->nWidth = nWidth;
+    pPixels->nHeight = nHeight;
+    pPixels->argb.resize(static_cast<size_t>(nWidth) * nHeight);
+    for (int y = 0; y < nHeight; ++y) {
+        const DWORD* pRow = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+        std::copy(pRow, pRow + nWidth, pPixels->argb.begin() + static_cast<size_t>(y) * nWidth);
+    }
+    pBitmap->UnlockBits(&data);
+    return true;
+}
+
+bool ReadPictureFile(const wchar_t* pszName, Pixels* pPixels)
+{
+    const std::wstring path = WinePathFromUnix(VENTALO_MGR_RES_DIR) + L"\\" + pszName + L".png";
+    Bitmap* pBitmap = Bitmap::FromFile(path.c_str());
+    const bool bRead = pBitmap && pBitmap->GetLastStatus() == Ok && ReadBitmap(pBitmap, pPixels);
+    delete pBitmap;
+    return bRead;
+}
+
+namespace {
+
+bool FindEncoder(const wchar_t* pszMime, CLSID* pClsid)
+{
+    UINT nCount = 0;
+    UINT nSize = 0;
+    if (GetImageEncodersSize(&nCount, &nSize) != Ok || nSize == 0)
+        return false;
+    std::vector<BYTE> buffer(nSize);
+    ImageCodecInfo* pCodecs = reinterpret_cast<ImageCodecInfo*>(buffer.data());
+    if (GetImageEncoders(nCount, nSize, pCodecs) != Ok)
+        return false;
+    for (UINT i = 0; i < nCount; ++i) {
+        if (wcscmp(pCodecs[i].MimeType, pszMime) == 0) {
+            *pClsid = pCodecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SavePng(const Pixels& pixels, const std::wstring& path)
+{
+    std::vector<DWORD> opaque(pixels.argb);
+    for (DWORD& c : opaque)
+        c |= 0xFF000000;
+    CLSID clsid;
+    if (!FindEncoder(L"image/png", &clsid))
+        return false;
+    Bitmap bitmap(pixels.nWidth, pixels.nHeight, pixels.nWidth * 4, PixelFormat32bppARGB,
+                  reinterpret_cast<BYTE*>(opaque.data()));
+    return bitmap.GetLastStatus() == Ok && bitmap.Save(path.c_str(), &clsid, nullptr) == Ok;
+}
+
+DibTarget::DibTarget(int nWidth_, int nHeight_, DWORD dwFill) : nWidth(nWidth_), nHeight(nHeight_)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = nWidth;
+    info.bmiHeader.biHeight = -nHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    m_hBitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
+    m_pBits = static_cast<DWORD*>(pBits);
+    m_hDC = CreateCompatibleDC(NULL);
+    m_hOld = SelectObject(m_hDC, m_hBitmap);
+    Fill(dwFill);
+}
+
+DibTarget::~DibTarget()
+{
+    SelectObject(m_hDC, m_hOld);
+    DeleteDC(m_hDC);
+    DeleteObject(m_hBitmap);
+}
+
+DWORD DibTarget::At(int x, int y) const
+{
+    GdiFlush();
+    return m_pBits[static_cast<size_t>(y) * nWidth + x];
+}
+
+Pixels DibTarget::Read() const
+{
+    GdiFlush();
+    Pixels pixels;
+    pixels.nWidth = nWidth;
+    pixels.nHeight = nHeight;
+    pixels.argb.assign(m_pBits, m_pBits + static_cast<size_t>(nWidth) * nHeight);
+    return pixels;
+}
+
+void DibTarget::Fill(DWORD dwColour)
+{
+    GdiFlush();
+    std::fill(m_pBits, m_pBits + static_cast<size_t>(nWidth) * nHeight, dwColour);
+}
+
+const std::vector<PictureCase>& ManagerPictures()
+{
+    static const std::vector<PictureCase> pictures = {
+        {L"BKGND_LARGE", 700, 350, 875, 438, true},
+        {L"BKGND_SMALL", 700, 300, 875, 375, true},
+        {L"BTN_CLOSE_NORMAL", 34, 25, 43, 31, false},
+        {L"BTN_CLOSE_HOVER", 34, 25, 43, 31, false},
+        {L"BTN_CLOSE_DOWN", 34, 25, 43, 31, false},
+        {L"BTN_MIN_NORMAL", 34, 25, 43, 31, false},
+        {L"BTN_MIN_HOVER", 34, 25, 43, 31, false},
+        {L"BTN_MIN_DOWN", 34, 25, 43, 31, false},
+        {L"BTN_STANDARD_NORMAL", 115, 39, 144, 49, false},
+        {L"BTN_STANDARD_HOVER", 115, 39, 144, 49, false},
+        {L"BTN_STANDARD_DOWN", 115, 39, 144, 49, false},
+        {L"BTN_STANDARD_DISABLE", 115, 39, 144, 49, false},
+        {L"BTN_LONG_NORMAL", 178, 40, 223, 50, false},
+        {L"BTN_LONG_HOVER", 178, 40, 223, 50, false},
+        {L"BTN_LONG_DOWN", 178, 40, 223, 50, false},
+        {L"CBX_NORMAL", 163, 39, 204, 49, false},
+        {L"CBX_HOVER", 163, 39, 204, 49, false},
+        {L"CBX_CLICK", 163, 39, 204, 49, false},
+        {L"CBX_CON_BG", 146, 23, 183, 29, true},
+        {L"CBX_CON_HOVER", 146, 23, 183, 29, true},
+        {L"CBX_CON_BOTTOM", 146, 4, 183, 5, true},
+        {L"CHX_CHECK", 78, 12, 98, 15, false},
+    };
+    return pictures;
+}
+
+std::string Narrow(const wchar_t* psz)
+{
+    std::string s;
+    for (; psz && *psz; ++psz)
+        s += *psz < 128 ? static_cast<char>(*psz) : '?';
+    return s;
+}
