@@ -27,8 +27,8 @@ BOOL FileExists(LPCWSTR pszPath)
 int LaunchManager()
 {
     WCHAR szDir[MAX_PATH];
-    if (!ReadInstalledDir(szDir))
-        GetModuleDirectory(szDir);
+    if (!ReadInstalledDir(szDir) && !GetModuleDirectory(szDir))
+        return 0;
 
     // A path that does not fit would name some other file: treat it as missing.
     WCHAR szPath[MAX_PATH];

@@ -3,10 +3,9 @@
 BOOL GetModuleDirectory(LPWSTR pszDir)
 {
     DWORD cch = GetModuleFileNameW(NULL, pszDir, MAX_PATH);
-    // A path cut at MAX_PATH would name some other directory; treat it as none.
     if (cch == 0 || cch >= MAX_PATH) {
         pszDir[0] = L'\0';
-        return TRUE;
+        return FALSE;
     }
     LPWSTR pszSlash = NULL;
     for (LPWSTR p = pszDir; *p; ++p) {
