@@ -1,0 +1,270 @@
+#include "InstallerProcess.h"
+
+#include <cstdlib>
+
+#include "ScmTestSupport.h"
+#include "TestPaths.h"
+#include "VentaloNames.h"
+
+namespace {
+
+const wchar_t kServicesKey[] = L"SYSTEM\\CurrentControlSet\\Services";
+const DWORD kRunTimeoutMs = 30000;
+
+std::wstring CommandLine(const std::wstring& exe, const std::wstring& args)
+{
+    std::wstring line = L"\"" + exe + L"\"";
+    if (!args.empty())
+        line += L" " + args;
+    return line;
+}
+
+bool StartProcess(const std::wstring& exe, const std::wstring& args, DWORD flags, PROCESS_INFORMATION* info)
+{
+    std::wstring line = CommandLine(exe, args);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    return CreateProcessW(exe.c_str(), &line[0], NULL, NULL, FALSE, flags, NULL, NULL, &startup, info) != FALSE;
+}
+
+// The string is nDebugStringLength units long with its terminator: bytes in the
+// ANSI form, wide characters in the wide form.
+std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info)
+{
+    SIZE_T unit = info.fUnicode ? sizeof(wchar_t) : 1;
+    std::vector<char> bytes(info.nDebugStringLength * unit);
+    SIZE_T read = 0;
+    if (bytes.empty() || !ReadProcessMemory(process, info.lpDebugStringData, bytes.data(), bytes.size(), &read))
+        return L"<unreadable>";
+    std::wstring text;
+    if (info.fUnicode) {
+        text.assign(reinterpret_cast<const wchar_t*>(bytes.data()), read / sizeof(wchar_t));
+    } else {
+        int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(read), NULL, 0);
+        text.resize(length);
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(read), &text[0], length);
+    }
+    while (!text.empty() && text.back() == L'\0')
+        text.pop_back();
+    return text;
+}
+
+std::string ReadTextFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              NULL, OPEN_EXISTING, 0, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::string();
+    char buffer[64];
+    DWORD read = 0;
+    if (!ReadFile(file, buffer, sizeof(buffer), &read, NULL))
+        read = 0;
+    CloseHandle(file);
+    return std::string(buffer, read);
+}
+
+HKEY OpenServicesKey()
+{
+    HKEY key = NULL;
+    RegOpenKeyExW(HKEY_LOCAL_MACHINE, kServicesKey, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key);
+    return key;
+}
+
+}  // namespace
+
+DWORD RunInstaller(const std::wstring& exe, const std::wstring& args)
+{
+    PROCESS_INFORMATION info;
+    if (!StartProcess(exe, args, 0, &info))
+        return kNoExitCode;
+    DWORD exitCode = kNoExitCode;
+    if (WaitForSingleObject(info.hProcess, kRunTimeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &exitCode);
+    else
+        TerminateProcess(info.hProcess, kNoExitCode);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return exitCode;
+}
+
+DWORD RunInstallerTraced(const std::wstring& exe, const std::wstring& args, std::vector<std::wstring>* traces)
+{
+    PROCESS_INFORMATION info;
+    if (!StartProcess(exe, args, DEBUG_ONLY_THIS_PROCESS, &info))
+        return kNoExitCode;
+    DWORD exitCode = kNoExitCode;
+    DWORD start = GetTickCount();
+    for (bool ended = false; !ended;) {
+        DWORD elapsed = GetTickCount() - start;
+        DEBUG_EVENT event;
+        if (elapsed >= kRunTimeoutMs || !WaitForDebugEvent(&event, kRunTimeoutMs - elapsed)) {
+            TerminateProcess(info.hProcess, kNoExitCode);
+            break;
+        }
+        DWORD continueStatus = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+            if (event.u.CreateProcessInfo.hFile)
+                CloseHandle(event.u.CreateProcessInfo.hFile);
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            if (event.u.LoadDll.hFile)
+                CloseHandle(event.u.LoadDll.hFile);
+            break;
+        case OUTPUT_DEBUG_STRING_EVENT:
+            traces->push_back(ReadDebugString(info.hProcess, event.u.DebugString));
+            break;
+        case EXCEPTION_DEBUG_EVENT:
+            // Only the loader's initial breakpoint is ours to swallow.
+            if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                continueStatus = DBG_EXCEPTION_NOT_HANDLED;
+            break;
+        case EXIT_PROCESS_DEBUG_EVENT:
+            exitCode = event.u.ExitProcess.dwExitCode;
+            ended = true;
+            break;
+        default:
+            break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
+    }
+    WaitForSingleObject(info.hProcess, 5000);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return exitCode;
+}
+
+DWORD RunInstallerThroughWineLauncher(const std::wstring& exe, const std::wstring& args)
+{
+    const std::string status = "/tmp/ventalo-installer-" + std::to_string(GetCurrentProcessId()) + ".status";
+    const std::wstring statusFile = WinePathFromUnix(status.c_str());
+    DeleteFileW(statusFile.c_str());
+    // The 32-bit loader would hand a 64-bit program to the shell's file
+    // association, which goes through CreateProcessW again.
+    const wchar_t* loader = sizeof(void*) == 8 ? L"/usr/lib/wine/wine64" : L"wine";
+    // Wine hands the arguments to the Unix program split by the Windows rules:
+    // backslashes stay as they are inside the double quotes.
+    std::wstring line = L"Z:\\bin\\sh -c \"" + std::wstring(loader) + L" '" + exe + L"' " + args + L"; echo $? > " +
+                        std::wstring(status.begin(), status.end()) + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info;
+    if (!CreateProcessW(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &info))
+        return kNoExitCode;
+    // The handles of a Unix process cannot be waited for.
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    DWORD exitCode = kNoExitCode;
+    WaitUntil(
+        [&] {
+            std::string text = ReadTextFile(statusFile);
+            if (text.find('\n') == std::string::npos)
+                return false;
+            exitCode = static_cast<DWORD>(std::strtoul(text.c_str(), NULL, 10));
+            return true;
+        },
+        kRunTimeoutMs);
+    DeleteFileW(statusFile.c_str());
+    return exitCode;
+}
+
+bool ServiceKeyExists()
+{
+    HKEY services = OpenServicesKey();
+    if (!services)
+        return false;
+    HKEY key = NULL;
+    LONG result = RegOpenKeyExW(services, VENTALO_SERVICE_NAME, 0, KEY_READ | KEY_WOW64_64KEY, &key);
+    if (result == ERROR_SUCCESS)
+        RegCloseKey(key);
+    RegCloseKey(services);
+    return result == ERROR_SUCCESS;
+}
+
+void DeleteServiceKey()
+{
+    HKEY services = OpenServicesKey();
+    if (!services)
+        return;
+    RegDeleteTreeW(services, VENTALO_SERVICE_NAME);
+    RegCloseKey(services);
+}
+
+bool SetServiceKeyValue(const wchar_t* name, DWORD value)
+{
+    HKEY services = OpenServicesKey();
+    if (!services)
+        return false;
+    HKEY key = NULL;
+    LONG result = RegCreateKeyExW(services, VENTALO_SERVICE_NAME, 0, NULL, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, NULL,
+                                  &key, NULL);
+    RegCloseKey(services);
+    if (result != ERROR_SUCCESS)
+        return false;
+    result = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+bool ServiceKeyHasValue(const wchar_t* name)
+{
+    HKEY services = OpenServicesKey();
+    if (!services)
+        return false;
+    HKEY key = NULL;
+    LONG result = RegOpenKeyExW(services, VENTALO_SERVICE_NAME, 0, KEY_READ | KEY_WOW64_64KEY, &key);
+    RegCloseKey(services);
+    if (result != ERROR_SUCCESS)
+        return false;
+    result = RegQueryValueExW(key, name, NULL, NULL, NULL, NULL);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+bool QueryVentaloConfig(ServiceConfig* config)
+{
+    SC_HANDLE service = OpenVentaloService(SERVICE_QUERY_CONFIG);
+    if (!service)
+        return false;
+    DWORD needed = 0;
+    QueryServiceConfigW(service, NULL, 0, &needed);
+    std::vector<BYTE> buffer(needed ? needed : 1);
+    auto* raw = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+    bool ok = needed && QueryServiceConfigW(service, raw, needed, &needed);
+    CloseServiceHandle(service);
+    if (!ok)
+        return false;
+    auto text = [](const wchar_t* s) { return std::wstring(s ? s : L""); };
+    config->serviceType = raw->dwServiceType;
+    config->startType = raw->dwStartType;
+    config->errorControl = raw->dwErrorControl;
+    config->binaryPath = text(raw->lpBinaryPathName);
+    config->loadOrderGroup = text(raw->lpLoadOrderGroup);
+    config->dependencies = text(raw->lpDependencies);
+    config->account = text(raw->lpServiceStartName);
+    config->displayName = text(raw->lpDisplayName);
+    return true;
+}
+
+DWORD RunningServiceProcessId()
+{
+    SC_HANDLE service = OpenVentaloService(SERVICE_QUERY_STATUS);
+    if (!service)
+        return 0;
+    SERVICE_STATUS_PROCESS status;
+    bool ok = QueryServiceProcessStatus(service, &status);
+    CloseServiceHandle(service);
+    return ok && status.dwCurrentState == SERVICE_RUNNING ? status.dwProcessId : 0;
+}
+
+bool WaitForServiceGone(DWORD timeoutMs)
+{
+    return WaitUntil(
+        [] {
+            SC_HANDLE service = OpenVentaloService(SERVICE_QUERY_STATUS);
+            if (service)
+                CloseServiceHandle(service);
+            return service == NULL;
+        },
+        timeoutMs);
+}

@@ -1,0 +1,328 @@
+// InstVentaloSrv.exe's verbs against Wine's service control manager.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "InstallerFixture.h"
+#include "InstallerProcess.h"
+#include "ScmTestSupport.h"
+#include "TestPaths.h"
+#include "VentaloNames.h"
+
+namespace {
+
+// The service's stop takes well under its 3 s; the installer waits 5 s at most.
+const DWORD kStopLimitMs = 5000;
+const DWORD kSlackMs = 1500;
+
+// A handle to wait for a process to end, taken while it still runs.
+class ProcessWatch {
+public:
+    explicit ProcessWatch(DWORD processId) : m_process(OpenProcess(SYNCHRONIZE, FALSE, processId)) {}
+    ~ProcessWatch()
+    {
+        if (m_process)
+            CloseHandle(m_process);
+    }
+    ProcessWatch(const ProcessWatch&) = delete;
+    ProcessWatch& operator=(const ProcessWatch&) = delete;
+
+    bool Opened() const { return m_process != NULL; }
+    bool Ended(DWORD timeoutMs) const { return WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0; }
+
+private:
+    HANDLE m_process;
+};
+
+std::wstring Trace(const std::wstring& text)
+{
+    return L"[InstVentaloSrv]: " + text;
+}
+
+// A directory below kInstallDir whose path, with its trailing backslash, has
+// exactly `length` characters.
+std::wstring MakeDirectoryOfLength(size_t length)
+{
+    std::wstring dir = kInstallDir;
+    while (dir.size() < length) {
+        size_t remaining = length - dir.size();
+        // Each level costs its name and a backslash; never leave a single character over.
+        size_t name = remaining <= 101 ? remaining - 1 : 50;
+        dir += std::wstring(name, L'd') + L"\\";
+        CreateDirectoryW((L"\\\\?\\" + dir).c_str(), NULL);
+    }
+    return dir;
+}
+
+}  // namespace
+
+TEST_F(InstallerTest, RegistersTheServiceBesideItselfAndStartsIt)
+{
+    // A key left behind by an earlier registration carries nothing over.
+    ASSERT_TRUE(SetServiceKeyValue(kMarkerValue, 1));
+
+    EXPECT_EQ(0u, RunInstaller(Installer(), L"-i"));
+
+    ServiceConfig config;
+    ASSERT_TRUE(QueryVentaloConfig(&config));
+    EXPECT_EQ(L"\"C:\\Program Files\\Ventalo Installer Test\\VentaloSrv.exe\"", config.binaryPath);
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_WIN32_OWN_PROCESS), config.serviceType);
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_AUTO_START), config.startType);
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_ERROR_NORMAL), config.errorControl);
+    EXPECT_EQ(L"LocalSystem", config.account);
+    EXPECT_EQ(L"Ventalo Service", config.displayName);
+    EXPECT_EQ(L"", config.loadOrderGroup);
+    EXPECT_EQ(L"", config.dependencies);
+    EXPECT_FALSE(ServiceKeyHasValue(kMarkerValue));
+    EXPECT_TRUE(WaitUntil([] { return RunningServiceProcessId() != 0; }, 5000)) << "started";
+}
+
+TEST_F(InstallerTest, InstallOverARunningServiceStopsDeletesAndStartsItAgain)
+{
+    DWORD firstProcessId = Install();
+    ASSERT_NE(0u, firstProcessId);
+    ProcessWatch first(firstProcessId);
+    ASSERT_TRUE(first.Opened());
+    ASSERT_TRUE(SetServiceKeyValue(kMarkerValue, 1));
+
+    DWORD asked = GetTickCount();
+    EXPECT_EQ(0u, RunInstaller(Installer(), L"-i"));
+    EXPECT_LT(GetTickCount() - asked, kStopLimitMs + kSlackMs);
+    EXPECT_TRUE(first.Ended(kSlackMs)) << "the running service was stopped";
+    EXPECT_FALSE(ServiceKeyHasValue(kMarkerValue)) << "deleted with its key";
+
+    DWORD secondProcessId = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (secondProcessId = RunningServiceProcessId()) != 0; }, 5000));
+    EXPECT_NE(firstProcessId, secondProcessId) << "started again";
+    ServiceConfig config;
+    ASSERT_TRUE(QueryVentaloConfig(&config));
+    EXPECT_EQ(ServicePathIn(kInstallDir), config.binaryPath);
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_AUTO_START), config.startType);
+}
+
+TEST_F(InstallerTest, WaitsAtMostFiveSecondsForTheServiceToStop)
+{
+    struct Case {
+        const char* description;
+        DWORD stopDelayMs;
+        bool stopsWithinTheWait;
+    };
+    const Case cases[] = {
+        {"stops after 2 s", 2000, true},
+        {"still stopping after 5 s", 8000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        RemoveVentaloService();
+        SC_HANDLE manager = OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS);
+        ASSERT_NE(nullptr, manager);
+        std::wstring image = L"\"" + WinePathFromUnix(SLOW_STOP_SERVICE_EXE) + L"\" " + std::to_wstring(c.stopDelayMs);
+        SC_HANDLE slow = CreateServiceW(manager, VENTALO_SERVICE_NAME, L"Ventalo Service", SERVICE_ALL_ACCESS,
+                                        SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                        image.c_str(), NULL, NULL, NULL, NULL, NULL);
+        CloseServiceHandle(manager);
+        ASSERT_NE(nullptr, slow);
+        EXPECT_TRUE(StartServiceW(slow, 0, NULL));
+        CloseServiceHandle(slow);
+        DWORD processId = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (processId = RunningServiceProcessId()) != 0; }, 5000));
+        ProcessWatch slowProcess(processId);
+        ASSERT_TRUE(slowProcess.Opened());
+
+        DWORD asked = GetTickCount();
+        EXPECT_EQ(0u, RunInstaller(Installer(), L"-i"));
+        DWORD took = GetTickCount() - asked;
+
+        if (c.stopsWithinTheWait) {
+            EXPECT_GE(took, c.stopDelayMs);
+            EXPECT_LT(took, kStopLimitMs);
+            EXPECT_TRUE(slowProcess.Ended(kSlackMs));
+            ServiceConfig config;
+            ASSERT_TRUE(QueryVentaloConfig(&config)) << "registered again once the old one had stopped";
+            EXPECT_EQ(ServicePathIn(kInstallDir), config.binaryPath);
+            EXPECT_TRUE(WaitUntil([&] { return RunningServiceProcessId() != 0; }, 5000));
+        } else {
+            // Ten polls 500 ms apart, then the installer goes on without killing it.
+            EXPECT_GE(took, kStopLimitMs);
+            EXPECT_LT(took, kStopLimitMs + kSlackMs);
+            EXPECT_FALSE(slowProcess.Ended(0));
+        }
+    }
+}
+
+TEST_F(InstallerTest, UninstallStopsAndDeletesARunningService)
+{
+    DWORD processId = Install();
+    ASSERT_NE(0u, processId);
+    ProcessWatch service(processId);
+    ASSERT_TRUE(service.Opened());
+
+    DWORD asked = GetTickCount();
+    EXPECT_EQ(0u, RunInstaller(Installer(), L"-u"));
+    EXPECT_LT(GetTickCount() - asked, kStopLimitMs + kSlackMs);
+    EXPECT_TRUE(service.Ended(kSlackMs));
+    EXPECT_TRUE(WaitForServiceGone(5000));
+    EXPECT_FALSE(ServiceKeyExists());
+}
+
+TEST_F(InstallerTest, UninstallWithoutTheServiceStillRemovesALeftoverKey)
+{
+    ASSERT_TRUE(SetServiceKeyValue(kMarkerValue, 1));
+    EXPECT_EQ(0u, RunInstaller(Installer(), L"-u"));
+    EXPECT_FALSE(ServiceKeyExists());
+    EXPECT_TRUE(WaitForServiceGone(0));
+
+    // And again with nothing left at all.
+    EXPECT_EQ(0u, RunInstaller(Installer(), L"-u"));
+    EXPECT_FALSE(ServiceKeyExists());
+}
+
+TEST_F(InstallerTest, VerbsIgnoreCaseAndAnythingElseDoesNothing)
+{
+    struct Case {
+        const wchar_t* args;
+        bool installedBefore;
+        bool installedAfter;
+    };
+    const Case cases[] = {
+        {L"", true, true},
+        {L"-x", true, true},
+        {L"i", true, true},
+        {L"/i", true, true},
+        {L"-install", true, true},
+        {L"-debug", true, true},
+        {L"-debug -u", true, true},
+        {L"-I", false, true},
+        {L"-i -DEBUG", false, true},
+        {L"-U", true, false},
+        {L"-u -Debug further arguments", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "arguments \"" << std::string(c.args, c.args + wcslen(c.args)) << "\"");
+        RemoveVentaloService();
+        DWORD processBefore = c.installedBefore ? Install() : 0;
+
+        EXPECT_EQ(0u, RunInstaller(Installer(), c.args));
+
+        if (c.installedAfter) {
+            DWORD processAfter = 0;
+            EXPECT_TRUE(WaitUntil([&] { return (processAfter = RunningServiceProcessId()) != 0; }, 5000));
+            if (c.installedBefore) {
+                EXPECT_EQ(processBefore, processAfter) << "left running as it was";
+            }
+            ServiceConfig config;
+            EXPECT_TRUE(QueryVentaloConfig(&config));
+            EXPECT_EQ(ServicePathIn(kInstallDir), config.binaryPath);
+        } else {
+            EXPECT_TRUE(WaitForServiceGone(5000));
+            EXPECT_FALSE(ServiceKeyExists());
+        }
+    }
+}
+
+TEST_F(InstallerTest, TracesStepsAndFailuresOnlyWithDebug)
+{
+    struct Case {
+        const wchar_t* args;
+        bool installedBefore;
+        std::vector<std::wstring> traces;
+    };
+    const std::wstring serviceMissing = Trace(L"OpenService fail with Error=0x424");
+    const Case cases[] = {
+        {L"-u -debug", false, {Trace(L"UninstallSpecService"), Trace(L"StopSpecService"), serviceMissing}},
+        {L"-i -debug", false, {Trace(L"InstallSpecService"), Trace(L"StopSpecService"), serviceMissing}},
+        {L"-I -Debug", true, {Trace(L"InstallSpecService"), Trace(L"StopSpecService")}},
+        {L"-u -DEBUG", true, {Trace(L"UninstallSpecService"), Trace(L"StopSpecService")}},
+        {L"-i", false, {}},
+        {L"-i", true, {}},
+        {L"-u", true, {}},
+        {L"-u", false, {}},
+        {L"-x -debug", false, {}},
+        {L"-debug -u", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "arguments \"" << std::string(c.args, c.args + wcslen(c.args))
+                                        << "\", service " << (c.installedBefore ? "installed" : "missing"));
+        RemoveVentaloService();
+        if (c.installedBefore)
+            Install();
+
+        std::vector<std::wstring> traces;
+        EXPECT_EQ(0u, RunInstallerTraced(Installer(), c.args, &traces));
+        EXPECT_EQ(c.traces, traces);
+    }
+}
+
+TEST_F(InstallerTest, RefusesAPathThatWouldNameAnotherExecutable)
+{
+    struct Case {
+        const char* description;
+        size_t directoryLength;
+        const wchar_t* installerName;
+        bool throughWineLauncher;
+    };
+    // VentaloSrv.exe has 14 characters: with a directory of 246 its path needs
+    // 261 characters with the terminator, one more than MAX_PATH.
+    const Case cases[] = {
+        {"the installer's own path longer than MAX_PATH", 250, kInstallerName, true},
+        {"the service's path one character too long", 246, L"i.exe", false},
+    };
+    DWORD processId = Install();
+    ASSERT_NE(0u, processId);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        std::wstring directory = MakeDirectoryOfLength(c.directoryLength);
+        ASSERT_EQ(c.directoryLength, directory.size());
+        ASSERT_TRUE(CopyProgramsTo(directory, c.installerName));
+
+        if (c.throughWineLauncher) {
+            EXPECT_EQ(0u, RunInstallerThroughWineLauncher(directory + c.installerName, L"-i"));
+        } else {
+            std::vector<std::wstring> traces;
+            EXPECT_EQ(0u, RunInstallerTraced(directory + c.installerName, L"-i -debug", &traces));
+            EXPECT_EQ(std::vector<std::wstring>{Trace(L"InstallSpecService")}, traces);
+        }
+
+        // The registration already there stays untouched and running.
+        ServiceConfig config;
+        ASSERT_TRUE(QueryVentaloConfig(&config));
+        EXPECT_EQ(ServicePathIn(kInstallDir), config.binaryPath);
+        EXPECT_EQ(processId, RunningServiceProcessId());
+    }
+}
+
+TEST_F(InstallerTest, InstallsFromTheLongestDirectoryThatFits)
+{
+    // 245 + 14 characters and the terminator fill MAX_PATH exactly; the
+    // registered path in quotes has 261 characters.
+    std::wstring directory = MakeDirectoryOfLength(245);
+    ASSERT_EQ(245u, directory.size());
+    ASSERT_TRUE(CopyProgramsTo(directory, L"i.exe"));
+
+    EXPECT_EQ(0u, RunInstaller(directory + L"i.exe", L"-i"));
+
+    ServiceConfig config;
+    ASSERT_TRUE(QueryVentaloConfig(&config));
+    EXPECT_EQ(261u, config.binaryPath.size());
+    EXPECT_EQ(ServicePathIn(directory), config.binaryPath);
+    EXPECT_TRUE(WaitUntil([] { return RunningServiceProcessId() != 0; }, 5000));
+}
+
+TEST_F(InstallerTest, TracesADeletionThatFails)
+{
+    ASSERT_NE(0u, Install());
+    // While someone holds the service open, a deleted service only is marked for deletion.
+    SC_HANDLE held = OpenVentaloService(SERVICE_QUERY_STATUS);
+    ASSERT_NE(nullptr, held);
+    EXPECT_EQ(0u, RunInstaller(Installer(), L"-u"));
+
+    std::vector<std::wstring> traces;
+    EXPECT_EQ(0u, RunInstallerTraced(Installer(), L"-u -debug", &traces));
+    EXPECT_EQ((std::vector<std::wstring>{Trace(L"UninstallSpecService"), Trace(L"StopSpecService"),
+                                         Trace(L"DeleteService fail with Error=0x430")}),
+              traces);
+    CloseServiceHandle(held);
+    EXPECT_TRUE(WaitForServiceGone(5000));
+}
