@@ -218,8 +218,9 @@ TEST_F(ServiceRunTest, TheManagersSignalsReachTheRunningService)
     SignalServiceEvent(EVENT_TIME_RESET);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(timeUpdate, 3000)) << "the hours changed from 3 to 0";
     EXPECT_TRUE(WaitForPassed(0, 0, 3000));
-    EXPECT_EQ(10u, Stored(VALUE_CHECKED_HOURS));
-    EXPECT_EQ(15u, Stored(VALUE_CHECKED_MINUTES));
+    // The reminder point is stored right after the usage time.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Stored(VALUE_CHECKED_HOURS) == 10 && Stored(VALUE_CHECKED_MINUTES) == 15; }, 3000));
 
     SignalServiceEvent(EVENT_FUNC_ENABLE);
     EXPECT_TRUE(WaitUntil([&] { return Stored(VALUE_ALLOW_REMINDING) == 1; }, 3000));
