@@ -24,10 +24,8 @@ struct Program {
 
 const Program kPrograms[] = {
     {VENTALO_SRV_EXE, "requireAdministrator", false, false, 200 * 1024},
-    {VENTALO_MGR_EXE, "asInvoker", true, true, 0},
-#ifdef VENTALO_INST_EXE
     {VENTALO_INST_EXE, "requireAdministrator", false, false, 150 * 1024},
-#endif
+    {VENTALO_MGR_EXE, "asInvoker", true, true, 0},
 };
 
 std::string ReadManifest(const std::wstring& path)
