@@ -49,20 +49,6 @@ std::wstring ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& inf
     return text;
 }
 
-std::string ReadTextFile(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::string();
-    char buffer[64];
-    DWORD read = 0;
-    if (!ReadFile(file, buffer, sizeof(buffer), &read, NULL))
-        read = 0;
-    CloseHandle(file);
-    return std::string(buffer, read);
-}
-
 HKEY OpenServicesKey()
 {
     HKEY key = NULL;
@@ -157,7 +143,7 @@ DWORD RunInstallerThroughWineLauncher(const std::wstring& exe, const std::wstrin
     DWORD exitCode = kNoExitCode;
     WaitUntil(
         [&] {
-            std::string text = ReadTextFile(statusFile);
+            std::string text = ReadFileBytes(statusFile);
             if (text.find('\n') == std::string::npos)
                 return false;
             exitCode = static_cast<DWORD>(std::strtoul(text.c_str(), NULL, 10));
@@ -255,16 +241,4 @@ DWORD RunningServiceProcessId()
     bool ok = QueryServiceProcessStatus(service, &status);
     CloseServiceHandle(service);
     return ok && status.dwCurrentState == SERVICE_RUNNING ? status.dwProcessId : 0;
-}
-
-bool WaitForServiceGone(DWORD timeoutMs)
-{
-    return WaitUntil(
-        [] {
-            SC_HANDLE service = OpenVentaloService(SERVICE_QUERY_STATUS);
-            if (service)
-                CloseServiceHandle(service);
-            return service == NULL;
-        },
-        timeoutMs);
 }

@@ -46,6 +46,3 @@ bool QueryVentaloConfig(ServiceConfig* config);
 
 // The process id of the running service, 0 when it is not running.
 DWORD RunningServiceProcessId();
-
-// Waits until VentaloService no longer exists.
-bool WaitForServiceGone(DWORD timeoutMs);

@@ -44,22 +44,8 @@ std::string ReadManifest(const std::wstring& path)
     return text;
 }
 
-std::vector<unsigned char> ReadBytes(const std::wstring& path)
-{
-    std::vector<unsigned char> bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    bytes.resize(GetFileSize(file, NULL));
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, NULL);
-    CloseHandle(file);
-    bytes.resize(read);
-    return bytes;
-}
-
 // The names of the DLLs in the import directory of a PE file, in upper case.
-std::set<std::string> ImportedDlls(const std::vector<unsigned char>& image)
+std::set<std::string> ImportedDlls(const std::string& image)
 {
     std::set<std::string> names;
     if (image.size() < sizeof(IMAGE_DOS_HEADER))
@@ -111,7 +97,7 @@ TEST(ProgramFiles, NeedNothingButSystemDlls)
                                           "USERENV.DLL"};
     for (const Program& program : kPrograms) {
         SCOPED_TRACE(program.unixPath);
-        std::set<std::string> imports = ImportedDlls(ReadBytes(WinePathFromUnix(program.unixPath)));
+        std::set<std::string> imports = ImportedDlls(ReadFileBytes(WinePathFromUnix(program.unixPath)));
         EXPECT_TRUE(imports.count("KERNEL32.DLL"));
         for (const std::string& dll : imports)
             EXPECT_TRUE(system.count(dll)) << dll;
@@ -127,7 +113,7 @@ TEST(ProgramFiles, StrippedSizesStayWithinTheirBudget)
         if (!program.maxBytes)
             continue;
         SCOPED_TRACE(program.unixPath);
-        std::vector<unsigned char> bytes = ReadBytes(WinePathFromUnix(program.unixPath));
+        std::string bytes = ReadFileBytes(WinePathFromUnix(program.unixPath));
         ASSERT_FALSE(bytes.empty());
         EXPECT_LE(static_cast<long>(bytes.size()), program.maxBytes);
     }

@@ -38,6 +38,14 @@ struct ScaledBitmap {
     }
 };
 
+// The named picture through CreateScaledHBitmap, with the size it reports.
+bool ScalePicture(const wchar_t* pszName, float fScale, ScaledBitmap* pScaled, int* pnWidth = nullptr,
+                  int* pnHeight = nullptr)
+{
+    std::unique_ptr<Bitmap> pSource = LoadPicture(pszName);
+    return pSource && CreateScaledHBitmap(pSource.get(), fScale, &pScaled->hBitmap, pnWidth, pnHeight);
+}
+
 }  // namespace
 
 class ImageScalingTest : public GdiplusTest {};
@@ -113,12 +121,10 @@ TEST_F(ImageScalingTest, ScaledBitmapsHaveTheScaledSizeOfEveryPicture)
 {
     for (const PictureCase& picture : ManagerPictures()) {
         SCOPED_TRACE(Narrow(picture.pszName));
-        std::unique_ptr<Bitmap> pSource = LoadPicture(picture.pszName);
-        ASSERT_TRUE(pSource);
         ScaledBitmap scaled;
         int nWidth = 0;
         int nHeight = 0;
-        ASSERT_TRUE(CreateScaledHBitmap(pSource.get(), 1.25f, &scaled.hBitmap, &nWidth, &nHeight));
+        ASSERT_TRUE(ScalePicture(picture.pszName, 1.25f, &scaled, &nWidth, &nHeight));
         EXPECT_EQ(picture.nScaledWidth, nWidth);
         EXPECT_EQ(picture.nScaledHeight, nHeight);
         Pixels pixels;
@@ -146,12 +152,10 @@ TEST_F(ImageScalingTest, AtScaleOneThePixelsArriveUnchangedAndPremultiplied)
 {
     for (const PictureCase& picture : ManagerPictures()) {
         SCOPED_TRACE(Narrow(picture.pszName));
-        std::unique_ptr<Bitmap> pSource = LoadPicture(picture.pszName);
-        ASSERT_TRUE(pSource);
         ScaledBitmap scaled;
         int nWidth = 0;
         int nHeight = 0;
-        ASSERT_TRUE(CreateScaledHBitmap(pSource.get(), 1.0f, &scaled.hBitmap, &nWidth, &nHeight));
+        ASSERT_TRUE(ScalePicture(picture.pszName, 1.0f, &scaled, &nWidth, &nHeight));
         EXPECT_EQ(picture.nWidth, nWidth);
         EXPECT_EQ(picture.nHeight, nHeight);
 
@@ -179,12 +183,10 @@ TEST_F(ImageScalingTest, HalfTransparentPixelsCarryPremultipliedColours)
 {
     // A pixel of the close glyph at alpha 112 has the grey 120 of the file:
     // premultiplied it is 120 * 112 / 255 = 53.
-    std::unique_ptr<Bitmap> pSource = LoadPicture(L"BTN_CLOSE_NORMAL");
-    ASSERT_TRUE(pSource);
     Pixels file;
     ASSERT_TRUE(ReadPictureFile(L"BTN_CLOSE_NORMAL", &file));
     ScaledBitmap scaled;
-    ASSERT_TRUE(CreateScaledHBitmap(pSource.get(), 1.0f, &scaled.hBitmap));
+    ASSERT_TRUE(ScalePicture(L"BTN_CLOSE_NORMAL", 1.0f, &scaled));
     Pixels surface;
     ASSERT_TRUE(ReadDibSection(scaled.hBitmap, &surface));
     int nChecked = 0;

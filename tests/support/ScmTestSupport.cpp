@@ -66,14 +66,19 @@ void RemoveVentaloService()
     }
     DeleteService(service);
     CloseServiceHandle(service);
-    WaitUntil(
+    WaitForServiceGone(5000);
+}
+
+bool WaitForServiceGone(DWORD timeoutMs)
+{
+    return WaitUntil(
         [] {
-            SC_HANDLE again = OpenVentaloService(SERVICE_QUERY_STATUS);
-            if (again)
-                CloseServiceHandle(again);
-            return again == NULL;
+            SC_HANDLE service = OpenVentaloService(SERVICE_QUERY_STATUS);
+            if (service)
+                CloseServiceHandle(service);
+            return service == NULL;
         },
-        5000);
+        timeoutMs);
 }
 
 ScopedMachineSettings::ScopedMachineSettings()

@@ -9,6 +9,9 @@
 // Stops and deletes VentaloService if it exists, and waits until it is gone.
 void RemoveVentaloService();
 
+// Waits until VentaloService no longer exists.
+bool WaitForServiceGone(DWORD timeoutMs);
+
 // Opens VentaloService, or returns NULL when it does not exist.
 SC_HANDLE OpenVentaloService(DWORD access = SERVICE_ALL_ACCESS);
 

@@ -30,18 +30,25 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
     }
 }
 
-std::wstring ReadWholeFile(const std::wstring& path)
+std::string ReadFileBytes(const std::wstring& path)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               NULL, OPEN_EXISTING, 0, NULL);
     if (file == INVALID_HANDLE_VALUE)
-        return std::wstring();
-    std::vector<char> bytes(GetFileSize(file, NULL));
+        return std::string();
+    std::string bytes(GetFileSize(file, NULL), '\0');
     DWORD read = 0;
-    if (!bytes.empty())
-        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, NULL);
+    if (!bytes.empty() && !ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, NULL))
+        read = 0;
     CloseHandle(file);
-    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), read / sizeof(wchar_t));
+    bytes.resize(read);
+    return bytes;
+}
+
+std::wstring ReadWholeFile(const std::wstring& path)
+{
+    std::string bytes = ReadFileBytes(path);
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
 }
 
 bool FileExists(const std::wstring& path)

@@ -15,6 +15,10 @@ std::wstring TestBinaryDirectory();
 // Polls the condition every 50 ms until it holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
+// A file's bytes, read with every sharing mode so that a writer may keep it
+// open; empty when it cannot be opened.
+std::string ReadFileBytes(const std::wstring& path);
+// A file of UTF-16 text.
 std::wstring ReadWholeFile(const std::wstring& path);
 bool FileExists(const std::wstring& path);
 
