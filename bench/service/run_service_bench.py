@@ -9,12 +9,13 @@ threads start a timed wait (its wake-ups) and how many registry values it
 writes, per minute.
 
 Usage: run_service_bench.py --service VentaloSrv.exe --baseline BaselineSrv.exe
-                            --work-dir DIR [--seconds 130]
+                            --work-dir DIR --winerun scripts/winerun [--seconds 130]
 """
 
 import argparse
 import os
 import re
+import shlex
 import shutil
 import struct
 import subprocess
@@ -27,31 +28,32 @@ SETTLE_SECONDS = 5
 
 
 class Prefix:
-    def __init__(self, path):
+    def __init__(self, path, wine):
         self.path = path
+        self.wine = wine  # the project's Wine command with the architecture's loader
         self.env = dict(os.environ, WINEPREFIX=path, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.keeper = None
 
     def run(self, *args):
-        return subprocess.run(["wine", *args], env=self.env, stdin=subprocess.DEVNULL,
+        return subprocess.run([*self.wine, *args], env=self.env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
 
     def ensure(self):
         if not os.path.isdir(self.path):
             print(f"creating Wine prefix {self.path} ...", flush=True)
-            subprocess.run(["wineboot", "-i"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run([*self.wine, "wineboot", "-i"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.kill()
 
     def open_session(self):
         # Wine ends a prefix's services once its last ordinary program has
         # ended; a console waiting for input keeps the session open.
-        self.keeper = subprocess.Popen("sleep 100000 | wine cmd", shell=True, env=self.env,
+        self.keeper = subprocess.Popen("sleep 100000 | " + " ".join(map(shlex.quote, self.wine)) + " cmd", shell=True, env=self.env,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL, start_new_session=True)
         time.sleep(1)
 
     def kill(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        subprocess.run([*self.wine, "wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
         if self.keeper:
             os.killpg(self.keeper.pid, 9)
             self.keeper.wait()
@@ -59,7 +61,7 @@ class Prefix:
         time.sleep(1)
 
     def unix_path(self, windows_path):
-        return subprocess.run(["winepath", "-u", windows_path], env=self.env, stdout=subprocess.PIPE,
+        return subprocess.run([*self.wine, "winepath", "-u", windows_path], env=self.env, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True).stdout.strip()
 
 
@@ -115,7 +117,8 @@ def sample(pid):
 class Bench:
     def __init__(self, args):
         self.args = args
-        self.prefix = Prefix(os.path.join(os.path.abspath(args.work_dir), "prefix"))
+        arch = "x86_64" if is_64bit(args.service) else "i686"
+        self.prefix = Prefix(os.path.join(os.path.abspath(args.work_dir), "prefix"), [args.winerun, arch])
         self.reg_view = "/reg:64" if is_64bit(args.service) else "/reg:32"
         self.services = {"VentaloService": os.path.basename(args.service),
                          "VentaloBaseline": os.path.basename(args.baseline)}
@@ -182,7 +185,7 @@ class Bench:
     def measure_requests(self):
         trace_path = os.path.join(self.args.work_dir, "wineserver-trace.log")
         with open(trace_path, "w") as trace:
-            server = subprocess.Popen(["wineserver", "-f", "-d1"], env=self.prefix.env, stdout=subprocess.DEVNULL,
+            server = subprocess.Popen([*self.prefix.wine, "wineserver", "-f", "-d1"], env=self.prefix.env, stdout=subprocess.DEVNULL,
                                       stderr=trace)
         time.sleep(1)
         self.prefix.open_session()
@@ -228,6 +231,7 @@ def main():
     parser.add_argument("--service", required=True)
     parser.add_argument("--baseline", required=True)
     parser.add_argument("--work-dir", required=True)
+    parser.add_argument("--winerun", required=True, help="scripts/winerun of the project")
     parser.add_argument("--seconds", type=int, default=130)
     args = parser.parse_args()
     os.makedirs(args.work_dir, exist_ok=True)

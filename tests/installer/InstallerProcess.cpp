@@ -125,12 +125,12 @@ DWORD RunInstallerThroughWineLauncher(const std::wstring& exe, const std::wstrin
     const std::string status = "/tmp/ventalo-installer-" + std::to_string(GetCurrentProcessId()) + ".status";
     const std::wstring statusFile = WinePathFromUnix(status.c_str());
     DeleteFileW(statusFile.c_str());
-    // The 32-bit loader would hand a 64-bit program to the shell's file
-    // association, which goes through CreateProcessW again.
-    const wchar_t* loader = sizeof(void*) == 8 ? L"/usr/lib/wine/wine64" : L"wine";
+    // The harness's own Wine command picks the loader of this build's
+    // architecture (Debian's wrapper would always take the 32-bit one).
+    const std::wstring loader = L"" VENTALO_WINE_RUN;
     // Wine hands the arguments to the Unix program split by the Windows rules:
     // backslashes stay as they are inside the double quotes.
-    std::wstring line = L"Z:\\bin\\sh -c \"" + std::wstring(loader) + L" '" + exe + L"' " + args + L"; echo $? > " +
+    std::wstring line = L"Z:\\bin\\sh -c \"'" + loader + L"' '" + exe + L"' " + args + L"; echo $? > " +
                         std::wstring(status.begin(), status.end()) + L"\"";
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
