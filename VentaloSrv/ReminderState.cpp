@@ -3,12 +3,13 @@
 #include "Launcher.h"
 #include "ServicePlatform.h"
 
+namespace {
+
+// Shared by the worker and the control handler; read and written only under
+// g_reminderLock.
 BOOL g_bAllowReminding = FALSE;
 BOOL g_bReminded = FALSE;
 DWORD g_dwLastSessionId = 0;
-
-namespace {
-
 SRWLOCK g_reminderLock = SRWLOCK_INIT;
 
 class ReminderLock {
@@ -62,6 +63,20 @@ BOOL ClaimLogonSession(DWORD dwSessionId)
 }
 
 }  // namespace
+
+ReminderFlags ReadReminderFlags()
+{
+    ReminderLock lock;
+    return ReminderFlags{g_bAllowReminding, g_bReminded, g_dwLastSessionId};
+}
+
+void ResetReminderFlags(const ReminderFlags& flags)
+{
+    ReminderLock lock;
+    g_bAllowReminding = flags.bAllowReminding;
+    g_bReminded = flags.bReminded;
+    g_dwLastSessionId = flags.dwLastSessionId;
+}
 
 void SetAllowReminding(BOOL bAllow)
 {

@@ -8,9 +8,18 @@
 
 #include "UsageStore.h"
 
-extern BOOL g_bAllowReminding;   // reminders are switched on
-extern BOOL g_bReminded;         // the current due reminder has been acted on
-extern DWORD g_dwLastSessionId;  // session the manager was last started into; 0 for none
+// The three flags, copied together under the lock.
+struct ReminderFlags {
+    BOOL bAllowReminding;   // reminders are switched on
+    BOOL bReminded;         // the current due reminder has been acted on
+    DWORD dwLastSessionId;  // session the manager was last started into; 0 for none
+};
+
+ReminderFlags ReadReminderFlags();
+
+// Puts all three flags in the given state at once (a fresh start of the
+// worker, and tests that begin from a known state).
+void ResetReminderFlags(const ReminderFlags& flags);
 
 void SetAllowReminding(BOOL bAllow);
 

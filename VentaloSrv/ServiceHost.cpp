@@ -8,6 +8,7 @@
 #include "VentaloNames.h"
 
 HANDLE g_hStopEvent = NULL;
+LPTHREAD_START_ROUTINE g_pfnServiceWorker = UsageClockThread;
 
 namespace {
 
@@ -42,15 +43,21 @@ void WINAPI ServiceMain(DWORD, LPWSTR*)
     g_hStopEvent = CreateEventW(NULL, TRUE, FALSE, NULL);
     if (g_hStopEvent) {
         ReportStatus(SERVICE_RUNNING, kAcceptedControls, FALSE);
-        HANDLE hWorker = CreateThread(NULL, 0, UsageClockThread, NULL, 0, NULL);
-        WaitForSingleObject(g_hStopEvent, INFINITE);
+        HANDLE hStopEvent = g_hStopEvent;
+        HANDLE hWorker = CreateThread(NULL, 0, g_pfnServiceWorker, hStopEvent, 0, NULL);
+        WaitForSingleObject(hStopEvent, INFINITE);
+        BOOL bWorkerEnded = TRUE;
         if (hWorker) {
             // A worker still busy after the limit is left to the process exit.
-            WaitForSingleObject(hWorker, kWorkerStopTimeoutMs);
+            bWorkerEnded = WaitForSingleObject(hWorker, kWorkerStopTimeoutMs) == WAIT_OBJECT_0;
             CloseHandle(hWorker);
         }
-        CloseHandle(g_hStopEvent);
         g_hStopEvent = NULL;
+        // A worker still running may yet wait on the stop event: closing it
+        // would make that wait fail over and over, or wait on whatever object
+        // later gets the same handle value. The process exit closes it.
+        if (bWorkerEnded)
+            CloseHandle(hStopEvent);
     }
     ReportStatus(SERVICE_STOPPED, kAcceptedControls, FALSE);
 }
@@ -64,7 +71,7 @@ DWORD WINAPI ServiceCtrlHandlerEx(DWORD dwControl, DWORD dwEventType, LPVOID pEv
         if (g_status.dwCurrentState != SERVICE_STOP_PENDING && g_status.dwCurrentState != SERVICE_STOPPED) {
             ReportStatus(SERVICE_STOP_PENDING, kAcceptedControls, TRUE);
             if (g_hStopEvent)
-                SetEvent(g_hStopEvent);
+                g_platform.pfnSetEvent(g_hStopEvent);
         }
         break;
     case SERVICE_CONTROL_SESSIONCHANGE:

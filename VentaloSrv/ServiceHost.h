@@ -6,6 +6,10 @@
 // Set when the service is asked to stop; the worker's only signal to end.
 extern HANDLE g_hStopEvent;
 
+// The worker ServiceMain starts, with the stop event as its argument:
+// UsageClockThread; tests put their own in its place.
+extern LPTHREAD_START_ROUTINE g_pfnServiceWorker;
+
 void WINAPI ServiceMain(DWORD dwArgc, LPWSTR* ppszArgv);
 DWORD WINAPI ServiceCtrlHandlerEx(DWORD dwControl, DWORD dwEventType, LPVOID pEventData, LPVOID pContext);
 

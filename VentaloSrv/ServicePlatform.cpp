@@ -1,18 +1,33 @@
 #include "ServicePlatform.h"
 
+#include <strsafe.h>
+
+HMODULE LoadSystemLibrary(LPCWSTR pszDll)
+{
+    HMODULE hModule =
+        g_platform.pfnLoadLibraryEx(pszDll, NULL, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (hModule || GetLastError() != ERROR_INVALID_PARAMETER)
+        return hModule;
+    WCHAR szPath[MAX_PATH];
+    UINT cch = GetSystemDirectoryW(szPath, MAX_PATH);
+    if (cch == 0 || cch >= MAX_PATH)
+        return NULL;
+    if (FAILED(StringCchPrintfW(szPath + cch, MAX_PATH - cch, L"\\%s", pszDll)))
+        return NULL;
+    return g_platform.pfnLoadLibraryEx(szPath, NULL, 0);
+}
+
 namespace {
 
 // The session and environment functions are needed only when the manager is
 // started, which happens rarely; their DLLs are loaded then instead of for
-// the whole life of the service. They are looked up where static imports
-// would be: beside the program, then in the system directory.
+// the whole life of the service.
 template <typename Fn>
 Fn ResolveLazily(PVOID volatile* pSlot, LPCWSTR pszDll, LPCSTR pszName)
 {
     PVOID pfn = InterlockedCompareExchangePointer(pSlot, NULL, NULL);
     if (!pfn) {
-        HMODULE hModule =
-            LoadLibraryExW(pszDll, NULL, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+        HMODULE hModule = LoadSystemLibrary(pszDll);
         if (hModule)
             pfn = reinterpret_cast<PVOID>(GetProcAddress(hModule, pszName));
         if (pfn)
@@ -83,6 +98,8 @@ const ServicePlatform g_systemPlatform = {
     CreateProcessAsUserW,
     RegisterServiceCtrlHandlerExW,
     SetServiceStatus,
+    SetEvent,
+    LoadLibraryExW,
 };
 
 ServicePlatform g_platform = g_systemPlatform;

@@ -1,5 +1,6 @@
 // The platform calls through which the service meets the clock, the console
-// session, process creation and the service control manager. The service
+// session, process creation, the service control manager, the events it sets
+// and the DLLs it loads late. The service
 // binds the real functions; tests replace single entries to drive each branch.
 #pragma once
 
@@ -18,9 +19,17 @@ struct ServicePlatform {
                                           BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION);
     SERVICE_STATUS_HANDLE (WINAPI* pfnRegisterServiceCtrlHandlerEx)(LPCWSTR, LPHANDLER_FUNCTION_EX, LPVOID);
     BOOL (WINAPI* pfnSetServiceStatus)(SERVICE_STATUS_HANDLE, LPSERVICE_STATUS);
+    BOOL (WINAPI* pfnSetEvent)(HANDLE);
+    HMODULE (WINAPI* pfnLoadLibraryEx)(LPCWSTR, HANDLE, DWORD);
 };
 
 extern ServicePlatform g_platform;
 
 // The real bindings, for tests that restore them.
 extern const ServicePlatform g_systemPlatform;
+
+// Loads a system DLL from where its static import would be found: beside the
+// program, then in the system directory. Where the loader refuses those search
+// flags (Windows 7 without its loader update), from the system directory's
+// full path.
+HMODULE LoadSystemLibrary(LPCWSTR pszDll);

@@ -1,7 +1,6 @@
 #include "UsageClock.h"
 
 #include "ReminderState.h"
-#include "ServiceHost.h"
 #include "ServicePlatform.h"
 #include "SettingsStore.h"
 #include "VentaloNames.h"
@@ -27,7 +26,7 @@ void RestartClock(UsageClock* c)
 void SignalTimeUpdate(UsageClock* c)
 {
     if (c->hTimeUpdateEvent)
-        SetEvent(c->hTimeUpdateEvent);
+        g_platform.pfnSetEvent(c->hTimeUpdateEvent);
 }
 
 // The reminder point becomes the usage time plus the postponement.
@@ -186,10 +185,11 @@ BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
         }
         break;
     case WAIT_FAILED:
-        // Without its events the worker idles until it is told to stop.
+        // Without its events the worker idles until it is told to stop. It
+        // starts no manager either: the user's choice could reach nobody.
         if (WaitForSingleObject(c->waitList[WaitStop], c->dwFailedWaitMs) == WAIT_OBJECT_0)
             return FALSE;
-        break;
+        return TRUE;
     default:
         break;
     }
@@ -206,12 +206,12 @@ void RunUsageClock(UsageClock* c)
     }
 }
 
-DWORD WINAPI UsageClockThread(LPVOID)
+DWORD WINAPI UsageClockThread(LPVOID pStopEvent)
 {
     ServiceEvents events = {};
     CreateServiceEvents(&events);
     UsageClock clock;
-    InitUsageClock(&clock, g_hStopEvent, events);
+    InitUsageClock(&clock, static_cast<HANDLE>(pStopEvent), events);
     RunUsageClock(&clock);
     CloseServiceEvents(&events);
     return 0;

@@ -47,4 +47,5 @@ BOOL HandleWaitResult(UsageClock* pClock, DWORD dwWaitResult);
 // Waits and handles results until the stop event is reported.
 void RunUsageClock(UsageClock* pClock);
 
-DWORD WINAPI UsageClockThread(LPVOID);
+// The worker's routine; its argument is the service's stop event.
+DWORD WINAPI UsageClockThread(LPVOID pStopEvent);

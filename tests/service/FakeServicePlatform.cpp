@@ -28,6 +28,8 @@ BOOL WINAPI FakeQuerySessionInformation(HANDLE server, DWORD, WTS_INFO_CLASS inf
     }
     if (g_fake->querySleepMs)
         Sleep(g_fake->querySleepMs);
+    if (g_fake->onSessionQuery)
+        g_fake->onSessionQuery();
     if (g_fake->queryFails)
         return FALSE;
     auto* state = static_cast<DWORD*>(LocalAlloc(LPTR, sizeof(DWORD)));
@@ -42,8 +44,12 @@ void WINAPI FakeFreeMemory(PVOID memory)
     LocalFree(memory);
 }
 
-BOOL WINAPI FakeQueryUserToken(ULONG, PHANDLE token)
+BOOL WINAPI FakeQueryUserToken(ULONG session, PHANDLE token)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_fake->mutex);
+        g_fake->tokenSessions.push_back(session);
+    }
     if (!g_fake->tokenAvailable)
         return FALSE;
     // A real primary token, so that the duplication the launcher does succeeds.
@@ -87,6 +93,11 @@ BOOL WINAPI FakeCreateProcessAsUser(HANDLE token, LPCWSTR application, LPWSTR co
         g_fake->startedCommandLines.push_back(commandLine);
         g_fake->startedEnvironmentFlags.push_back(flags);
         g_fake->startedEnvironments.push_back(environment);
+        TOKEN_TYPE type = TokenImpersonation;
+        DWORD size = 0;
+        if (!GetTokenInformation(token, TokenType, &type, sizeof(type), &size))
+            type = static_cast<TOKEN_TYPE>(0);
+        g_fake->startedTokenTypes.push_back(type);
     }
     if (g_fake->processStartFails)
         return FALSE;
@@ -112,7 +123,19 @@ BOOL WINAPI FakeSetServiceStatus(SERVICE_STATUS_HANDLE handle, LPSERVICE_STATUS 
     EXPECT_EQ(reinterpret_cast<SERVICE_STATUS_HANDLE>(static_cast<ULONG_PTR>(0x5eed)), handle);
     std::lock_guard<std::mutex> lock(g_fake->mutex);
     g_fake->reportedStatuses.push_back(*status);
+    g_fake->hostLog.push_back("status " + std::to_string(status->dwCurrentState));
     return TRUE;
+}
+
+BOOL WINAPI FakeSetEvent(HANDLE event)
+{
+    if (g_fake->onSetEvent)
+        g_fake->onSetEvent(event);
+    {
+        std::lock_guard<std::mutex> lock(g_fake->mutex);
+        g_fake->hostLog.push_back("set");
+    }
+    return SetEvent(event);
 }
 
 }  // namespace
@@ -127,6 +150,18 @@ std::vector<SERVICE_STATUS> FakePlatformState::ReportedStatuses()
 {
     std::lock_guard<std::mutex> lock(mutex);
     return reportedStatuses;
+}
+
+void FakePlatformState::LogHostStep(const std::string& step)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    hostLog.push_back(step);
+}
+
+std::vector<std::string> FakePlatformState::HostLog()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return hostLog;
 }
 
 SYSTEMTIME MakeTime(WORD hour, WORD minute, WORD second, WORD millisecond)
@@ -156,9 +191,9 @@ void FakePlatformTest::SetUp()
     g_platform.pfnCreateProcessAsUser = FakeCreateProcessAsUser;
     g_platform.pfnRegisterServiceCtrlHandlerEx = FakeRegisterServiceCtrlHandlerEx;
     g_platform.pfnSetServiceStatus = FakeSetServiceStatus;
-    g_bAllowReminding = FALSE;
-    g_bReminded = FALSE;
-    g_dwLastSessionId = 0;
+    g_platform.pfnSetEvent = FakeSetEvent;
+    g_platform.pfnLoadLibraryEx = LoadLibraryExW;
+    ResetReminderFlags({FALSE, FALSE, 0});
 }
 
 void FakePlatformTest::TearDown()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct FakePlatformState {
     bool registerFails = false;
     // Time spent inside the session query, to widen race windows.
     DWORD querySleepMs = 0;
+    // Runs inside the session query, on the querying thread.
+    std::function<void()> onSessionQuery;
+    // Runs before an event is set, with the event's handle.
+    std::function<void(HANDLE)> onSetEvent;
 
     std::mutex mutex;
     std::vector<std::wstring> startedCommandLines;
@@ -32,11 +37,18 @@ struct FakePlatformState {
     std::vector<LPVOID> createdEnvironments;
     std::vector<LPVOID> destroyedEnvironments;
     std::vector<SERVICE_STATUS> reportedStatuses;
+    std::vector<DWORD> tokenSessions;      // sessions whose user token was asked for
+    std::vector<TOKEN_TYPE> startedTokenTypes;
+    // Status reports and event sets in the order they happened: "status N"
+    // (the reported state) or "set".
+    std::vector<std::string> hostLog;
     LPHANDLER_FUNCTION_EX registeredHandler = nullptr;
     int sessionQueries = 0;
 
     std::vector<std::wstring> StartedCommandLines();
     std::vector<SERVICE_STATUS> ReportedStatuses();
+    std::vector<std::string> HostLog();
+    void LogHostStep(const std::string& step);
 };
 
 extern FakePlatformState* g_fake;

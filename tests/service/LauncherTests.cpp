@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FakeServicePlatform.h"
 #include "Launcher.h"
@@ -117,4 +118,79 @@ TEST_F(LauncherTest, TheManagerGetsTheUsersEnvironmentOrTheServicesWhenThereIsNo
     ASSERT_EQ(2u, fake.startedEnvironments.size());
     EXPECT_EQ(nullptr, fake.startedEnvironments[1]);
     EXPECT_EQ(1u, fake.destroyedEnvironments.size());
+}
+
+// The user at the physical console, whatever session the service runs in,
+// and a primary token: a process cannot be started with an impersonation one.
+TEST_F(LauncherTest, StartsWithAPrimaryTokenOfTheConsoleSessionsUser)
+{
+    for (DWORD console : {1u, 7u}) {
+        SCOPED_TRACE(console);
+        fake.consoleSession = console;
+        fake.tokenSessions.clear();
+        fake.startedTokenTypes.clear();
+        wchar_t commandLine[] = L"\"C:\\Apps\\X\\VentaloMgr.exe\" -remind";
+        EXPECT_EQ(1, StartProcessInConsoleSession(commandLine));
+        EXPECT_EQ(std::vector<DWORD>{console}, fake.tokenSessions);
+        EXPECT_EQ(std::vector<TOKEN_TYPE>{TokenPrimary}, fake.startedTokenTypes);
+    }
+}
+
+namespace {
+
+struct LoadCall {
+    std::wstring name;
+    DWORD flags;
+};
+std::vector<LoadCall> g_loadCalls;
+bool g_searchFlagsRefused = false;
+
+HMODULE WINAPI RecordingLoadLibraryEx(LPCWSTR name, HANDLE file, DWORD flags)
+{
+    g_loadCalls.push_back({name, flags});
+    if (g_searchFlagsRefused && (flags & LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return NULL;
+    }
+    return LoadLibraryExW(name, file, flags);
+}
+
+}  // namespace
+
+// Where the loader does not know the search flags, the session and
+// environment DLLs still load, from the system directory.
+TEST_F(LauncherTest, SystemDllsLoadWithOrWithoutTheLoadersSearchFlags)
+{
+    wchar_t system[MAX_PATH];
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    const DWORD searchFlags = LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
+    struct Case {
+        bool refused;
+        std::vector<std::wstring> names;
+        std::vector<DWORD> flags;
+    };
+    const Case cases[] = {
+        {false, {L"userenv.dll"}, {searchFlags}},
+        {true, {L"userenv.dll", std::wstring(system) + L"\\userenv.dll"}, {searchFlags, 0}},
+    };
+    g_platform.pfnLoadLibraryEx = RecordingLoadLibraryEx;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        g_loadCalls.clear();
+        g_searchFlagsRefused = c.refused;
+        HMODULE module = LoadSystemLibrary(L"userenv.dll");
+        EXPECT_NE(nullptr, module);
+        EXPECT_NE(nullptr, module ? GetProcAddress(module, "CreateEnvironmentBlock") : nullptr);
+        ASSERT_EQ(c.names.size(), g_loadCalls.size());
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(c.names[i], g_loadCalls[i].name);
+            EXPECT_EQ(c.flags[i], g_loadCalls[i].flags);
+        }
+    }
+
+    // A DLL that is simply not there is not looked for again elsewhere.
+    g_loadCalls.clear();
+    g_searchFlagsRefused = false;
+    EXPECT_EQ(nullptr, LoadSystemLibrary(L"ventalo-no-such.dll"));
+    EXPECT_EQ(1u, g_loadCalls.size());
 }

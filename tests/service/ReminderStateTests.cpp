@@ -68,9 +68,7 @@ TEST_F(ReminderStateTest, DueCheckActsOnceOnADueReminder)
     };
     for (const DueCheckCase& c : cases) {
         SCOPED_TRACE(c.description);
-        g_bReminded = c.reminded;
-        g_dwLastSessionId = c.lastSession;
-        g_bAllowReminding = c.allow;
+        ResetReminderFlags({c.allow, c.reminded, c.lastSession});
         fake.consoleSession = c.consoleSession;
         fake.queryFails = c.queryFails;
         fake.connectState = c.connectState;
@@ -84,8 +82,9 @@ TEST_F(ReminderStateTest, DueCheckActsOnceOnADueReminder)
         if (c.launched) {
             EXPECT_EQ(ExpectedCommandLine(), started[0]);
         }
-        EXPECT_EQ(c.remindedAfter, g_bReminded);
-        EXPECT_EQ(c.lastSessionAfter, g_dwLastSessionId);
+        const ReminderFlags flags = ReadReminderFlags();
+        EXPECT_EQ(c.remindedAfter, flags.bReminded);
+        EXPECT_EQ(c.lastSessionAfter, flags.dwLastSessionId);
         EXPECT_EQ(c.sessionQueries, fake.sessionQueries);
     }
 }
@@ -110,14 +109,13 @@ TEST_F(ReminderStateTest, LogonRuleStartsTheManagerInNewSessionsOfAnActedOnRemin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
-        g_bReminded = c.reminded;
-        g_dwLastSessionId = c.lastSession;
-        g_bAllowReminding = c.allow;
+        ResetReminderFlags({c.allow, c.reminded, c.lastSession});
         fake.startedCommandLines.clear();
         OnSessionLogon(c.loggedOn);
         EXPECT_EQ(c.launched ? 1u : 0u, fake.StartedCommandLines().size());
-        EXPECT_EQ(c.lastSessionAfter, g_dwLastSessionId);
-        EXPECT_EQ(c.reminded, g_bReminded);
+        const ReminderFlags flags = ReadReminderFlags();
+        EXPECT_EQ(c.lastSessionAfter, flags.dwLastSessionId);
+        EXPECT_EQ(c.reminded, flags.bReminded);
     }
 }
 
@@ -153,11 +151,9 @@ TEST_F(ReminderStateTest, HandlerAndWorkerRacingStartOneManagerPerSession)
 {
     fake.consoleSession = 2;
     fake.querySleepMs = 1;  // keeps the worker inside the lock a little while
-    g_bAllowReminding = TRUE;
     const int rounds = 60;
     for (int round = 0; round < rounds; ++round) {
-        g_bReminded = FALSE;
-        g_dwLastSessionId = 0;
+        ResetReminderFlags({TRUE, FALSE, 0});
         Race race{kDue, CreateEventW(NULL, TRUE, FALSE, NULL), 2};
         HANDLE worker = CreateThread(NULL, 0, RaceWorker, &race, 0, NULL);
         HANDLE handler = CreateThread(NULL, 0, RaceHandler, &race, 0, NULL);
@@ -171,18 +167,53 @@ TEST_F(ReminderStateTest, HandlerAndWorkerRacingStartOneManagerPerSession)
     }
 }
 
+namespace {
+
+DWORD WINAPI LogonOfSessionTwo(LPVOID)
+{
+    OnSessionLogon(2);
+    return 0;
+}
+
+}  // namespace
+
+// The harmful interleaving (both sides compare the session before either
+// records it) is a window of a few instructions; here it is held open. The
+// logon notification arrives while the worker is inside its decision (in the
+// session query, after it has claimed the reminder): it must wait for the
+// worker instead of deciding alongside it.
+TEST_F(ReminderStateTest, ALogonWaitsWhileTheWorkerDecides)
+{
+    fake.consoleSession = 2;
+    ResetReminderFlags({TRUE, FALSE, 0});
+    HANDLE handler = nullptr;
+    bool handlerDecidedInside = false;
+    fake.onSessionQuery = [&] {
+        handler = CreateThread(NULL, 0, LogonOfSessionTwo, NULL, 0, NULL);
+        handlerDecidedInside = WaitForSingleObject(handler, 300) == WAIT_OBJECT_0;
+    };
+    RunDueCheck(kDue);
+    ASSERT_NE(nullptr, handler);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(handler, 5000));
+    CloseHandle(handler);
+    EXPECT_FALSE(handlerDecidedInside) << "the logon rule ran while the due check held its decision open";
+    ASSERT_EQ(1u, fake.StartedCommandLines().size()) << "one start for session 2";
+    EXPECT_EQ(2u, ReadReminderFlags().dwLastSessionId);
+}
+
 TEST_F(ReminderStateTest, SwitchAndResetChangeTheFlags)
 {
     SetAllowReminding(TRUE);
-    EXPECT_TRUE(g_bAllowReminding);
+    EXPECT_TRUE(ReadReminderFlags().bAllowReminding);
     EXPECT_TRUE(EnableReminding());
     SetAllowReminding(FALSE);
     EXPECT_FALSE(EnableReminding());
-    EXPECT_TRUE(g_bAllowReminding);
+    EXPECT_TRUE(ReadReminderFlags().bAllowReminding);
 
-    g_bReminded = TRUE;
-    g_dwLastSessionId = 9;
+    ResetReminderFlags({TRUE, TRUE, 9});
     ResetReminded();
-    EXPECT_FALSE(g_bReminded);
-    EXPECT_EQ(0u, g_dwLastSessionId);
+    const ReminderFlags flags = ReadReminderFlags();
+    EXPECT_FALSE(flags.bReminded);
+    EXPECT_EQ(0u, flags.dwLastSessionId);
+    EXPECT_TRUE(flags.bAllowReminding);
 }

@@ -14,8 +14,12 @@ HANDLE* Slots(ServiceEvents& events, int index)
     return slots[index];
 }
 
-const wchar_t* const kNames[] = {EVENT_FUNC_ENABLE, EVENT_FUNC_DISABLE, EVENT_REMIND_LATER,
-                                 EVENT_TIME_RESET,  EVENT_TIME_UPDATE,  EVENT_CONFIG_UPDATE};
+// Written out as the manager and other programs know them, not taken from the
+// product's names.
+const wchar_t* const kNames[] = {
+    L"Global\\Norvik Ventalo Func Enable Event", L"Global\\Norvik Ventalo Func Disable Event",
+    L"Global\\Norvik Ventalo Remind Later Event", L"Global\\Norvik Ventalo Time Reset Event",
+    L"Global\\Norvik Ventalo Time Update Event", L"Global\\Norvik Ventalo Config Update Event"};
 
 }  // namespace
 

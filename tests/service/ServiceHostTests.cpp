@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "FakeServicePlatform.h"
 #include "ReminderState.h"
 #include "ServiceHost.h"
+#include "UsageClock.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
 #include "VentaloNames.h"
@@ -17,9 +19,53 @@ DWORD WINAPI RunServiceMain(LPVOID)
     return 0;
 }
 
+// What the stand-in worker saw; one per test.
+struct WorkerRecord {
+    HANDLE stopEvent = nullptr;      // its argument
+    DWORD lingerMs = 0;              // how long it goes on after the stop event
+    DWORD stopWaitAtEnd = WAIT_FAILED;
+    HANDLE ended = CreateEventW(NULL, TRUE, FALSE, NULL);
+    ~WorkerRecord() { CloseHandle(ended); }
+};
+WorkerRecord* g_worker = nullptr;
+
+DWORD WINAPI StandInWorker(LPVOID stopEvent)
+{
+    g_worker->stopEvent = stopEvent;
+    WaitForSingleObject(stopEvent, INFINITE);
+    Sleep(g_worker->lingerMs);
+    // A worker that outlives ServiceMain's wait may still wait on the event.
+    g_worker->stopWaitAtEnd = WaitForSingleObject(stopEvent, 0);
+    g_fake->LogHostStep("worker ended");
+    SetEvent(g_worker->ended);
+    return 0;
+}
+
 class ServiceHostTest : public FakePlatformTest {
 protected:
+    void SetUp() override
+    {
+        FakePlatformTest::SetUp();
+        g_worker = &worker;
+        g_pfnServiceWorker = StandInWorker;
+    }
+    void TearDown() override
+    {
+        g_pfnServiceWorker = UsageClockThread;
+        g_worker = nullptr;
+        FakePlatformTest::TearDown();
+    }
+
+    // Starts ServiceMain on its own thread and waits until it reports running.
+    HANDLE StartServiceMain()
+    {
+        HANDLE thread = CreateThread(NULL, 0, RunServiceMain, NULL, 0, NULL);
+        EXPECT_TRUE(WaitUntil([&] { return fake.ReportedStatuses().size() >= 2; }, 5000));
+        return thread;
+    }
+
     ScopedSettingsRoot root;
+    WorkerRecord worker;
 };
 
 void ExpectStatus(const SERVICE_STATUS& s, DWORD state, DWORD controls, DWORD checkPoint, DWORD waitHint)
@@ -35,33 +81,84 @@ void ExpectStatus(const SERVICE_STATUS& s, DWORD state, DWORD controls, DWORD ch
 
 }  // namespace
 
-// One run from start to stop; the check point counter lives for the process.
+// A stop and a shutdown request each stop the service on their own.
 TEST_F(ServiceHostTest, ReportsStartRunningStopPendingAndStopped)
 {
-    HANDLE thread = CreateThread(NULL, 0, RunServiceMain, NULL, 0, NULL);
-    ASSERT_TRUE(WaitUntil([&] { return fake.ReportedStatuses().size() >= 2; }, 5000));
-    ASSERT_NE(nullptr, fake.registeredHandler);
-    EXPECT_NE(nullptr, g_hStopEvent);
+    for (DWORD control : {SERVICE_CONTROL_STOP, SERVICE_CONTROL_SHUTDOWN}) {
+        SCOPED_TRACE(control);
+        fake.reportedStatuses.clear();
+        fake.hostLog.clear();
+        HANDLE thread = StartServiceMain();
+        ASSERT_NE(nullptr, fake.registeredHandler);
+        ASSERT_NE(nullptr, g_hStopEvent);
 
-    // Controls that are not stop, shutdown or a logon report nothing.
-    EXPECT_EQ(0u, fake.registeredHandler(SERVICE_CONTROL_INTERROGATE, 0, nullptr, nullptr));
-    EXPECT_EQ(0u, fake.registeredHandler(SERVICE_CONTROL_PAUSE, 0, nullptr, nullptr));
-    EXPECT_EQ(2u, fake.ReportedStatuses().size());
+        // Controls that are not stop, shutdown or a logon report nothing.
+        EXPECT_EQ(0u, fake.registeredHandler(SERVICE_CONTROL_INTERROGATE, 0, nullptr, nullptr));
+        EXPECT_EQ(0u, fake.registeredHandler(SERVICE_CONTROL_PAUSE, 0, nullptr, nullptr));
+        EXPECT_EQ(2u, fake.ReportedStatuses().size());
+        EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(g_hStopEvent, 0));
 
-    DWORD stopAsked = GetTickCount();
-    EXPECT_EQ(0u, fake.registeredHandler(SERVICE_CONTROL_STOP, 0, nullptr, nullptr));
-    EXPECT_EQ(0u, fake.registeredHandler(SERVICE_CONTROL_SHUTDOWN, 0, nullptr, nullptr));
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
-    EXPECT_LT(GetTickCount() - stopAsked, 3000u);
-    CloseHandle(thread);
+        DWORD stopAsked = GetTickCount();
+        EXPECT_EQ(0u, fake.registeredHandler(control, 0, nullptr, nullptr));
+        EXPECT_EQ(0u, fake.registeredHandler(control, 0, nullptr, nullptr));
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+        EXPECT_LT(GetTickCount() - stopAsked, 3000u);
+        CloseHandle(thread);
 
-    std::vector<SERVICE_STATUS> statuses = fake.ReportedStatuses();
-    ASSERT_EQ(4u, statuses.size()) << "a second stop request while stopping reports nothing";
-    ExpectStatus(statuses[0], SERVICE_START_PENDING, 0, 1, 3000);
-    ExpectStatus(statuses[1], SERVICE_RUNNING, 0x85, 0, 0);
-    ExpectStatus(statuses[2], SERVICE_STOP_PENDING, 0x85, 2, 3000);
-    ExpectStatus(statuses[3], SERVICE_STOPPED, 0x85, 0, 0);
-    EXPECT_EQ(nullptr, g_hStopEvent);
+        std::vector<SERVICE_STATUS> statuses = fake.ReportedStatuses();
+        ASSERT_EQ(4u, statuses.size()) << "a second stop request while stopping reports nothing";
+        // The check point counter lives for the process: the stop-pending
+        // report takes the number after the start-pending one.
+        const DWORD first = statuses[0].dwCheckPoint;
+        ExpectStatus(statuses[0], SERVICE_START_PENDING, 0, first, 3000);
+        ExpectStatus(statuses[1], SERVICE_RUNNING, 0x85, 0, 0);
+        ExpectStatus(statuses[2], SERVICE_STOP_PENDING, 0x85, first + 1, 3000);
+        ExpectStatus(statuses[3], SERVICE_STOPPED, 0x85, 0, 0);
+        EXPECT_EQ(nullptr, g_hStopEvent);
+
+        // Stop pending is reported before the worker is told to end, and
+        // stopped only once the worker has ended.
+        const std::vector<std::string> expected = {"status 2", "status 4", "status 3", "set", "worker ended",
+                                                   "status 1"};
+        EXPECT_EQ(expected, fake.HostLog());
+        EXPECT_NE(nullptr, worker.stopEvent) << "the worker gets the stop event as its argument";
+        ResetEvent(worker.ended);
+    }
+}
+
+TEST_F(ServiceHostTest, WaitsForASlowWorkerUpToThreeSecondsAndLeavesItsStopEventUsable)
+{
+    struct Case {
+        DWORD lingerMs;
+        DWORD minStopMs, maxStopMs;
+        const char* firstAfterStop;
+    };
+    const Case cases[] = {
+        {1500, 1400, 2900, "worker ended"},  // waited for
+        {4500, 2900, 4300, "status 1"},      // given up on after 3 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lingerMs);
+        fake.hostLog.clear();
+        fake.reportedStatuses.clear();
+        worker.lingerMs = c.lingerMs;
+        worker.stopWaitAtEnd = WAIT_FAILED;
+        ResetEvent(worker.ended);
+        HANDLE thread = StartServiceMain();
+        DWORD stopAsked = GetTickCount();
+        fake.registeredHandler(SERVICE_CONTROL_STOP, 0, nullptr, nullptr);
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 10000));
+        DWORD stopMs = GetTickCount() - stopAsked;
+        CloseHandle(thread);
+        EXPECT_GE(stopMs, c.minStopMs);
+        EXPECT_LE(stopMs, c.maxStopMs);
+        std::vector<std::string> log = fake.HostLog();
+        ASSERT_GE(log.size(), 5u);
+        EXPECT_EQ(c.firstAfterStop, log[4]);
+
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker.ended, 5000));
+        EXPECT_EQ(WAIT_OBJECT_0, worker.stopWaitAtEnd) << "the stop event was closed under the worker";
+    }
 }
 
 TEST_F(ServiceHostTest, FailedRegistrationReportsNothing)
@@ -77,19 +174,17 @@ TEST_F(ServiceHostTest, SessionLogonNotificationsFollowTheLogonRule)
     ScopedTempDirectory dir;
     dir.Touch(L"VentaloMgr.exe");
     root.SetString(VALUE_INSTALLED_DIR, dir.Path());
-    g_bReminded = TRUE;
-    g_bAllowReminding = TRUE;
-    g_dwLastSessionId = 1;
+    ResetReminderFlags({TRUE, TRUE, 1});
 
     WTSSESSION_NOTIFICATION note = {sizeof(note), 4};
     ServiceCtrlHandlerEx(SERVICE_CONTROL_SESSIONCHANGE, WTS_SESSION_UNLOCK, &note, nullptr);
     ServiceCtrlHandlerEx(SERVICE_CONTROL_SESSIONCHANGE, WTS_SESSION_LOGOFF, &note, nullptr);
     ServiceCtrlHandlerEx(SERVICE_CONTROL_SESSIONCHANGE, WTS_SESSION_LOGON, nullptr, nullptr);
     EXPECT_TRUE(fake.StartedCommandLines().empty());
-    EXPECT_EQ(1u, g_dwLastSessionId);
+    EXPECT_EQ(1u, ReadReminderFlags().dwLastSessionId);
 
     EXPECT_EQ(0u, ServiceCtrlHandlerEx(SERVICE_CONTROL_SESSIONCHANGE, WTS_SESSION_LOGON, &note, nullptr));
-    EXPECT_EQ(4u, g_dwLastSessionId);
+    EXPECT_EQ(4u, ReadReminderFlags().dwLastSessionId);
     ASSERT_EQ(1u, fake.StartedCommandLines().size());
     EXPECT_EQ(L"\"" + dir.Path() + L"VentaloMgr.exe\" -remind", fake.StartedCommandLines()[0]);
     EXPECT_TRUE(fake.ReportedStatuses().empty());

@@ -118,7 +118,9 @@ TEST_F(ServiceRunTest, RunsWithItsControlsAndStopsWithinThreeSeconds)
     EXPECT_EQ(3000u, pending.dwWaitHint);
     EXPECT_EQ(0x85u, pending.dwControlsAccepted);
     ASSERT_TRUE(WaitForServiceState(service, SERVICE_STOPPED, 3000));
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process, 3000 - (GetTickCount() - asked)))
+    // What is left of the 3 s; none when the stop itself took them all.
+    const DWORD elapsed = GetTickCount() - asked;
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process, elapsed < 3000 ? 3000 - elapsed : 0))
         << "the process ends once the service has stopped";
     CloseHandle(process);
     ASSERT_TRUE(QueryServiceProcessStatus(service, &status));
@@ -212,8 +214,11 @@ TEST_F(ServiceRunTest, TheManagersSignalsReachTheRunningService)
     settings.SetDword(VALUE_REMINDING_HOURS, 10);
     settings.SetDword(VALUE_REMINDING_MINUTES, 15);
     InstallAndStart();
-    HANDLE timeUpdate = OpenEventW(SYNCHRONIZE, FALSE, EVENT_TIME_UPDATE);
-    ASSERT_NE(nullptr, timeUpdate) << "the events exist while the service runs";
+    // The service reports running before its worker creates the events.
+    HANDLE timeUpdate = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (timeUpdate = OpenEventW(SYNCHRONIZE, FALSE, EVENT_TIME_UPDATE)) != nullptr; },
+                          3000))
+        << "the events exist while the service runs";
 
     SignalServiceEvent(EVENT_TIME_RESET);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(timeUpdate, 3000)) << "the hours changed from 3 to 0";

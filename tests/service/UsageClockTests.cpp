@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeServicePlatform.h"
@@ -117,9 +118,9 @@ TEST_F(UsageClockTest, StartReadsTheSwitchAndTheValues)
         root.DeleteValue(VALUE_ALLOW_REMINDING);
         if (c.stored)
             root.SetDword(VALUE_ALLOW_REMINDING, c.value);
-        g_bAllowReminding = !c.allow;
+        ResetReminderFlags({!c.allow, FALSE, 0});
         Start();
-        EXPECT_EQ(c.allow, g_bAllowReminding);
+        EXPECT_EQ(c.allow, ReadReminderFlags().bAllowReminding);
     }
     root.SetDword(VALUE_PASSED_HOURS, 7);
     root.SetDword(VALUE_REMINDING_HOURS, 3);
@@ -202,6 +203,43 @@ TEST_F(UsageClockTest, TimeUpdateIsSetExactlyWhenTheHoursChange)
         EXPECT_EQ(c.update, TimeUpdateSignalled());
         EXPECT_EQ(c.newHours, Stored(VALUE_PASSED_HOURS));
         EXPECT_EQ(c.newMinutes, Stored(VALUE_PASSED_MINUTES));
+    }
+}
+
+// A settings page woken by Time Update reads the hours at once: they must
+// already be stored.
+TEST_F(UsageClockTest, TimeUpdateIsSetOnlyAfterTheUsageTimeIsStored)
+{
+    struct Case {
+        const char* description;
+        bool reset;  // else a committed minute
+        DWORD storedHours, storedMinutes;
+    };
+    const Case cases[] = {
+        {"a minute takes 6:59 to 7:00", false, 7, 0},
+        {"a reset from 6:59", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        root.SetDword(VALUE_PASSED_HOURS, 6);
+        root.SetDword(VALUE_PASSED_MINUTES, 59);
+        Start();
+        std::vector<std::pair<DWORD, DWORD>> seen;
+        fake.onSetEvent = [&](HANDLE event) {
+            if (event == events.hTimeUpdate)
+                seen.emplace_back(Stored(VALUE_PASSED_HOURS), Stored(VALUE_PASSED_MINUTES));
+        };
+        if (c.reset) {
+            HandleWaitResult(&clock, WAIT_OBJECT_0 + WaitTimeReset);
+        } else {
+            for (int tick = 1; tick <= 6; ++tick)
+                TickAfter(10000);
+        }
+        fake.onSetEvent = nullptr;
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_EQ(c.storedHours, seen[0].first);
+        EXPECT_EQ(c.storedMinutes, seen[0].second);
+        WaitForSingleObject(events.hTimeUpdate, 0);
     }
 }
 
@@ -293,9 +331,7 @@ TEST_F(UsageClockTest, EachWaitResultDoesWhatTheUserAsked)
         StoreTimes(caseRoot, c.stored);
         Start();
         clock.bFirstPass = FALSE;  // the first-pass rule has its own test
-        g_bAllowReminding = c.allowBefore;
-        g_bReminded = c.remindedBefore;
-        g_dwLastSessionId = c.remindedBefore ? 7 : 0;
+        ResetReminderFlags({c.allowBefore, c.remindedBefore, c.remindedBefore ? 7u : 0u});
         caseRoot.DeleteValue(VALUE_CHECKED_HOURS);
         caseRoot.DeleteValue(VALUE_PASSED_HOURS);
         clock.dAccumulatedSeconds = 42.0;
@@ -306,9 +342,10 @@ TEST_F(UsageClockTest, EachWaitResultDoesWhatTheUserAsked)
         DWORD allow = kNotWritten;
         caseRoot.GetDword(VALUE_ALLOW_REMINDING, &allow);
         EXPECT_EQ(c.storedAllow, allow);
-        EXPECT_EQ(c.allowAfter, g_bAllowReminding);
-        EXPECT_EQ(c.remindedAfter, g_bReminded);
-        EXPECT_EQ(c.remindedAfter ? 7u : 0u, g_dwLastSessionId);
+        const ReminderFlags flags = ReadReminderFlags();
+        EXPECT_EQ(c.allowAfter, flags.bAllowReminding);
+        EXPECT_EQ(c.remindedAfter, flags.bReminded);
+        EXPECT_EQ(c.remindedAfter ? 7u : 0u, flags.dwLastSessionId);
         EXPECT_EQ(c.timeUpdate, TimeUpdateSignalled());
         EXPECT_EQ(c.checkedWritten, caseRoot.HasValue(VALUE_CHECKED_HOURS));
         EXPECT_EQ(c.passedWritten, caseRoot.HasValue(VALUE_PASSED_HOURS));
@@ -339,8 +376,7 @@ TEST_F(UsageClockTest, ConfigUpdateReloadsOverTheRecordAndChecksAtOnce)
     root.SetDword(VALUE_ALLOW_REMINDING, 1);
     Start();
     clock.dAccumulatedSeconds = 30.0;
-    g_bReminded = TRUE;
-    g_dwLastSessionId = 5;
+    ResetReminderFlags({TRUE, TRUE, 5});
 
     // The setup changes the usage and removes the threshold: the threshold
     // already in memory stays in force, and the reminder is now due.
@@ -354,9 +390,10 @@ TEST_F(UsageClockTest, ConfigUpdateReloadsOverTheRecordAndChecksAtOnce)
     EXPECT_EQ(0.0, clock.dAccumulatedSeconds);
     EXPECT_EQ(0, memcmp(&fake.now, &clock.anchorTime, sizeof(SYSTEMTIME)));
     EXPECT_FALSE(clock.bFirstPass);
-    EXPECT_TRUE(g_bAllowReminding);
-    EXPECT_TRUE(g_bReminded);
-    EXPECT_EQ(1u, g_dwLastSessionId);
+    const ReminderFlags flags = ReadReminderFlags();
+    EXPECT_TRUE(flags.bAllowReminding);
+    EXPECT_TRUE(flags.bReminded);
+    EXPECT_EQ(1u, flags.dwLastSessionId);
     EXPECT_EQ(1u, Launches());
 }
 
@@ -365,13 +402,17 @@ TEST_F(UsageClockTest, FirstWakeUpOfAnyKindRunsTheDueCheckOnce)
     struct Case {
         const char* description;
         DWORD result;
-        size_t launches;
+        bool checked;             // the due check ran on this wake-up
+        size_t launches;          // after it
+        size_t launchesAfterTick; // after the next, ordinary timeout
     };
     const Case cases[] = {
-        {"timeout without a minute", WAIT_TIMEOUT, 1},
-        {"enable while on", WAIT_OBJECT_0 + WaitFuncEnable, 1},
-        {"disable", WAIT_OBJECT_0 + WaitFuncDisable, 0},
-        {"failed wait", WAIT_FAILED, 1},
+        {"timeout without a minute", WAIT_TIMEOUT, true, 1, 1},
+        {"enable while on", WAIT_OBJECT_0 + WaitFuncEnable, true, 1, 1},
+        {"disable", WAIT_OBJECT_0 + WaitFuncDisable, true, 0, 0},
+        // A failed wait is what a worker without its events gets every time:
+        // it starts nothing; the first wake-up that works runs the check.
+        {"failed wait", WAIT_FAILED, false, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -379,19 +420,19 @@ TEST_F(UsageClockTest, FirstWakeUpOfAnyKindRunsTheDueCheckOnce)
         caseRoot.SetString(VALUE_INSTALLED_DIR, managerDir.Path());
         StoreTimes(caseRoot, kDue);
         caseRoot.SetDword(VALUE_ALLOW_REMINDING, 1);
-        g_bReminded = FALSE;
-        g_dwLastSessionId = 0;
+        ResetReminderFlags({FALSE, FALSE, 0});
         fake.startedCommandLines.clear();
         Start();
         clock.dwFailedWaitMs = 0;
         AdvanceClock(10000);
         EXPECT_TRUE(HandleWaitResult(&clock, c.result));
         EXPECT_EQ(c.launches, Launches());
-        EXPECT_FALSE(clock.bFirstPass);
-        EXPECT_TRUE(g_bReminded);
+        EXPECT_EQ(!c.checked, clock.bFirstPass);
+        EXPECT_EQ(c.checked, ReadReminderFlags().bReminded != FALSE);
         AdvanceClock(10000);
         HandleWaitResult(&clock, WAIT_TIMEOUT);
-        EXPECT_EQ(c.launches, Launches());
+        EXPECT_EQ(c.launchesAfterTick, Launches());
+        EXPECT_FALSE(clock.bFirstPass);
     }
 
     // A stop as the first wake-up ends the worker without a check.
@@ -399,12 +440,12 @@ TEST_F(UsageClockTest, FirstWakeUpOfAnyKindRunsTheDueCheckOnce)
     stopRoot.SetString(VALUE_INSTALLED_DIR, managerDir.Path());
     StoreTimes(stopRoot, kDue);
     stopRoot.SetDword(VALUE_ALLOW_REMINDING, 1);
-    g_bReminded = FALSE;
+    ResetReminderFlags({FALSE, FALSE, 0});
     fake.startedCommandLines.clear();
     Start();
     EXPECT_FALSE(HandleWaitResult(&clock, WAIT_OBJECT_0 + WaitStop));
     EXPECT_EQ(0u, Launches());
-    EXPECT_FALSE(g_bReminded);
+    EXPECT_FALSE(ReadReminderFlags().bReminded);
 }
 
 TEST_F(UsageClockTest, ACommittedMinuteRunsTheDueCheck)
@@ -428,7 +469,7 @@ TEST_F(UsageClockTest, WithRemindersOffADueReminderStartsNothingUntilSwitchedOn)
     Start();
     TickAfter(10000);
     EXPECT_EQ(0u, Launches());
-    EXPECT_TRUE(g_bReminded);
+    EXPECT_TRUE(ReadReminderFlags().bReminded);
     HandleWaitResult(&clock, WAIT_OBJECT_0 + WaitFuncEnable);
     EXPECT_EQ(1605u, clock.times.CheckedHours);
     EXPECT_EQ(40u, clock.times.CheckedMinutes);
@@ -442,7 +483,7 @@ TEST_F(UsageClockTest, AFailedWaitIdlesOnTheStopEvent)
     DWORD start = GetTickCount();
     EXPECT_TRUE(HandleWaitResult(&clock, WAIT_FAILED));
     EXPECT_GE(GetTickCount() - start, 150u);
-    EXPECT_FALSE(clock.bFirstPass);
+    EXPECT_TRUE(clock.bFirstPass) << "a failed wait is no wake-up of the first pass";
     SetEvent(stop);
     EXPECT_FALSE(HandleWaitResult(&clock, WAIT_FAILED));
 }
@@ -474,6 +515,9 @@ TEST_F(UsageClockTest, WithoutItsEventsTheWorkerCountsNothingAndEndsOnStop)
     CloseHandle(worker);
     EXPECT_EQ(1600u, clock.times.PassedHours);
     EXPECT_EQ(30u, clock.times.PassedMinutes);
+    // A manager started now could tell nobody what the user chose.
+    EXPECT_EQ(0u, Launches());
+    EXPECT_FALSE(ReadReminderFlags().bReminded);
 }
 
 TEST_F(UsageClockTest, StopWinsOverConfigUpdateSignalledTogether)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SettingsStore.h"
 #include "TestSettings.h"
 #include "UsageStore.h"
 #include "UsageTimesMatchers.h"
@@ -160,4 +161,46 @@ TEST(SaveUsageValues, WritesDwordsAndLosesThemSilentlyWithoutTheKey)
     SaveCheckedTime(3, 4);
     SaveAllowReminding(TRUE);
     EXPECT_FALSE(root.KeyExists());
+}
+
+// The names the setup and the manager use, written out here rather than taken
+// from the product's own names: every value is read and written under them.
+TEST(SharedValues, AreReadAndWrittenUnderTheirStoredNames)
+{
+    ScopedSettingsRoot root;
+    const struct {
+        const wchar_t* name;
+        DWORD value;
+    } stored[] = {
+        {L"PassedHours", 11},     {L"PassedMinutes", 12},  {L"RemindingHours", 3},
+        {L"RemindingMinutes", 14}, {L"DeferredHours", 2},   {L"DeferredMinutes", 16},
+        {L"CheckedHours", 17},    {L"CheckedMinutes", 18}, {L"AllowReminding", 1},
+    };
+    for (const auto& s : stored)
+        root.SetDword(s.name, s.value);
+    UsageTimes times = kDefaultUsageTimes;
+    LoadUsageTimes(&times);
+    EXPECT_EQ((UsageTimes{11, 12, 2, 16, 3, 14, 17, 18}), times);
+    DWORD allow = 0;
+    EXPECT_TRUE(ReadRegistryDword(L"AllowReminding", &allow));
+    EXPECT_EQ(1u, allow);
+    root.SetString(L"InstalledDir", L"C:\\Apps\\X\\");
+    wchar_t dir[MAX_PATH] = L"";
+    EXPECT_TRUE(ReadInstalledDir(dir));
+    EXPECT_STREQ(L"C:\\Apps\\X\\", dir);
+
+    SavePassedTime(21, 22);
+    SaveCheckedTime(23, 24);
+    SaveAllowReminding(FALSE);
+    const struct {
+        const wchar_t* name;
+        DWORD value;
+    } written[] = {{L"PassedHours", 21}, {L"PassedMinutes", 22}, {L"CheckedHours", 23}, {L"CheckedMinutes", 24},
+                   {L"AllowReminding", 0}};
+    for (const auto& w : written) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(w.name)));
+        DWORD value = 0xFFFFFFFF;
+        EXPECT_TRUE(root.GetDword(w.name, &value));
+        EXPECT_EQ(w.value, value);
+    }
 }

@@ -1,6 +1,7 @@
 #include "ScmTestSupport.h"
 
 #include "TestPaths.h"
+#include "TestSettings.h"
 #include "VentaloNames.h"
 
 namespace {
@@ -86,7 +87,7 @@ ScopedMachineSettings::ScopedMachineSettings()
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, kMachineKey);
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, kStandInKey);
     HKEY handle;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, VENTALO_KEY_PATH, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &handle, NULL) ==
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kVentaloKeyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &handle, NULL) ==
         ERROR_SUCCESS)
         RegCloseKey(handle);
     SetConsoleState(0 /* WTSActive */);
@@ -101,18 +102,18 @@ ScopedMachineSettings::~ScopedMachineSettings()
 
 void ScopedMachineSettings::SetDword(const wchar_t* name, DWORD value)
 {
-    WriteValue(VENTALO_KEY_PATH, name, REG_DWORD, &value, sizeof(value));
+    WriteValue(kVentaloKeyPath, name, REG_DWORD, &value, sizeof(value));
 }
 
 void ScopedMachineSettings::SetString(const wchar_t* name, const std::wstring& value)
 {
-    WriteValue(VENTALO_KEY_PATH, name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    WriteValue(kVentaloKeyPath, name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
 bool ScopedMachineSettings::GetDword(const wchar_t* name, DWORD* value) const
 {
     DWORD size = sizeof(*value);
-    return RegGetValueW(HKEY_LOCAL_MACHINE, VENTALO_KEY_PATH, name, RRF_RT_REG_DWORD, NULL, value, &size) ==
+    return RegGetValueW(HKEY_LOCAL_MACHINE, kVentaloKeyPath, name, RRF_RT_REG_DWORD, NULL, value, &size) ==
            ERROR_SUCCESS;
 }
 

@@ -7,6 +7,8 @@
 #include "SettingsStore.h"
 #include "VentaloNames.h"
 
+const wchar_t kVentaloKeyPath[] = L"Software\\Norvik\\Norvik Ventalo\\";
+
 namespace {
 
 std::atomic<int> g_nextRoot{0};
@@ -36,7 +38,7 @@ ScopedSettingsRoot::~ScopedSettingsRoot()
 void ScopedSettingsRoot::CreateKey()
 {
     HKEY hKey;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(m_hRoot, VENTALO_KEY_PATH, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(m_hRoot, kVentaloKeyPath, 0, NULL, 0, KEY_ALL_ACCESS, NULL, &hKey, NULL));
     RegCloseKey(hKey);
 }
 
@@ -48,7 +50,7 @@ void ScopedSettingsRoot::DeleteKey()
 HKEY ScopedSettingsRoot::OpenKey() const
 {
     HKEY hKey = NULL;
-    if (RegOpenKeyExW(m_hRoot, VENTALO_KEY_PATH, 0, KEY_ALL_ACCESS, &hKey) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(m_hRoot, kVentaloKeyPath, 0, KEY_ALL_ACCESS, &hKey) != ERROR_SUCCESS)
         return NULL;
     return hKey;
 }

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// The shared key's path as the setup and the other programs know it, written
+// out here rather than taken from the product's names, so that a wrong name in
+// the product fails the tests.
+extern const wchar_t kVentaloKeyPath[];
+
 class ScopedSettingsRoot {
 public:
     // With bCreateKey FALSE the root exists but the product's key does not.
