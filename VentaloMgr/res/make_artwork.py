@@ -7,9 +7,10 @@ Run it with a Python that has Pillow (Debian: python3-pil):
     /usr/bin/python3 VentaloMgr/res/make_artwork.py
 
 and it rewrites every picture next to this script (or writes them into the
-directory given as its argument).  The output is
-deterministic (no randomness, no timestamps, no PNG text chunks), so a
-rerun that changes nothing leaves git with nothing to show.
+directory given as its argument).  Which pictures there are, and their
+sizes, come from pictures.txt; this script knows how to draw each of them.
+The output is deterministic (no randomness, no timestamps, no PNG text
+chunks), so a rerun that changes nothing leaves git with nothing to show.
 
 The dialog has no system caption and paints itself from these pictures,
 with its own white text on top.  That is why the pictures carry no words,
@@ -24,6 +25,8 @@ import struct
 import sys
 
 from PIL import Image, ImageChops, ImageDraw
+
+import picture_table
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -337,10 +340,7 @@ def combo_face(size, plate_height, colours):
 
 
 # --------------------------------------------------------------------------
-# Caption buttons: close and minimise, 34 x 25, in the top right corner.
-
-CAPTION_BTN = (34, 25)
-
+# Caption buttons: close and minimise, in the top right corner.
 
 def close_glyph(size):
     # Centred on a pixel centre (half a pixel left of the middle of the
@@ -379,10 +379,9 @@ def caption_plate(size, colours):
     return paint(size, vgradient(size, top, bottom), mask)
 
 
-def caption_button(glyph, plate_colours=None, glyph_colour=WHITE):
+def caption_button(size, glyph, plate_colours=None, glyph_colour=WHITE):
     """At rest just the glyph on a clear picture; hovered or pressed, the
     glyph on a plate."""
-    size = CAPTION_BTN
     mask = glyph(size)
     if plate_colours is None:
         return paint(size, glyph_colour, mask)
@@ -392,9 +391,6 @@ def caption_button(glyph, plate_colours=None, glyph_colour=WHITE):
 
 # --------------------------------------------------------------------------
 # Drop-down list rows.
-
-LIST_SIZE = (146, 23)
-
 
 def list_row(size, top, bottom):
     w, h = size
@@ -406,8 +402,7 @@ def list_row(size, top, bottom):
     return im
 
 
-def list_bottom():
-    size = (LIST_SIZE[0], 4)
+def list_bottom(size):
     im = list_row(size, LIST_ROW, LIST_ROW)
     w, h = size
     d = ImageDraw.Draw(im)
@@ -484,9 +479,13 @@ def check_cell(state):
     return stack(CHECK_CELL, *layers)
 
 
-def check_strip():
+def check_strip(size):
+    # the tick and the box are drawn pixel by pixel for this cell size
     w, h = CHECK_CELL
-    strip = Image.new("RGBA", (w * 6, h), (0, 0, 0, 0))
+    if size != (w * 6, h):
+        raise ValueError("the check box strip is six %d x %d cells, not %d x %d"
+                         % ((w, h) + size))
+    strip = Image.new("RGBA", size, (0, 0, 0, 0))
     for state in range(6):
         strip.paste(check_cell(state), (state * w, 0))
     return strip
@@ -574,40 +573,42 @@ def write_icon(path, images):
 
 
 # --------------------------------------------------------------------------
-# Every picture the dialog loads, by resource name.
+# Every picture the dialog loads, by resource name: how to draw it at the
+# size pictures.txt gives.  The plates' heights within their pictures are
+# part of the drawing.
 
-def pictures():
-    std, long_, cbx = (115, 39), (178, 40), (163, 39)
+def drawings():
     return {
-        "BKGND_LARGE": lambda: background((700, 350), *BODY_LARGE),
-        "BKGND_SMALL": lambda: background((700, 300), *BODY_SMALL),
+        "BKGND_LARGE": lambda size: background(size, *BODY_LARGE),
+        "BKGND_SMALL": lambda size: background(size, *BODY_SMALL),
 
-        "BTN_CLOSE_NORMAL": lambda: caption_button(close_glyph, None,
-                                                   GLYPH_GREY),
-        "BTN_CLOSE_HOVER": lambda: caption_button(close_glyph,
-                                                  CAPTION_BTN_HOVER),
-        "BTN_CLOSE_DOWN": lambda: caption_button(close_glyph,
-                                                 CAPTION_BTN_DOWN,
-                                                 GLYPH_PRESSED),
-        "BTN_MIN_NORMAL": lambda: caption_button(min_glyph, None, GLYPH_GREY),
-        "BTN_MIN_HOVER": lambda: caption_button(min_glyph, CAPTION_BTN_HOVER),
-        "BTN_MIN_DOWN": lambda: caption_button(min_glyph, CAPTION_BTN_DOWN,
-                                               GLYPH_PRESSED),
+        "BTN_CLOSE_NORMAL": lambda size: caption_button(
+            size, close_glyph, None, GLYPH_GREY),
+        "BTN_CLOSE_HOVER": lambda size: caption_button(
+            size, close_glyph, CAPTION_BTN_HOVER),
+        "BTN_CLOSE_DOWN": lambda size: caption_button(
+            size, close_glyph, CAPTION_BTN_DOWN, GLYPH_PRESSED),
+        "BTN_MIN_NORMAL": lambda size: caption_button(
+            size, min_glyph, None, GLYPH_GREY),
+        "BTN_MIN_HOVER": lambda size: caption_button(
+            size, min_glyph, CAPTION_BTN_HOVER),
+        "BTN_MIN_DOWN": lambda size: caption_button(
+            size, min_glyph, CAPTION_BTN_DOWN, GLYPH_PRESSED),
 
-        "BTN_STANDARD_NORMAL": lambda: plate(std, 26, PLATE_NORMAL),
-        "BTN_STANDARD_HOVER": lambda: plate(std, 26, PLATE_HOVER),
-        "BTN_STANDARD_DOWN": lambda: plate(std, 26, PLATE_DOWN),
-        "BTN_STANDARD_DISABLE": lambda: plate(std, 26, PLATE_DISABLE),
-        "BTN_LONG_NORMAL": lambda: plate(long_, 27, PLATE_NORMAL),
-        "BTN_LONG_HOVER": lambda: plate(long_, 27, PLATE_HOVER),
-        "BTN_LONG_DOWN": lambda: plate(long_, 27, PLATE_DOWN),
+        "BTN_STANDARD_NORMAL": lambda size: plate(size, 26, PLATE_NORMAL),
+        "BTN_STANDARD_HOVER": lambda size: plate(size, 26, PLATE_HOVER),
+        "BTN_STANDARD_DOWN": lambda size: plate(size, 26, PLATE_DOWN),
+        "BTN_STANDARD_DISABLE": lambda size: plate(size, 26, PLATE_DISABLE),
+        "BTN_LONG_NORMAL": lambda size: plate(size, 27, PLATE_NORMAL),
+        "BTN_LONG_HOVER": lambda size: plate(size, 27, PLATE_HOVER),
+        "BTN_LONG_DOWN": lambda size: plate(size, 27, PLATE_DOWN),
 
-        "CBX_NORMAL": lambda: combo_face(cbx, 27, PLATE_NORMAL),
-        "CBX_HOVER": lambda: combo_face(cbx, 27, PLATE_HOVER),
-        "CBX_CLICK": lambda: combo_face(cbx, 27, PLATE_DOWN),
-        "CBX_CON_BG": lambda: list_row(LIST_SIZE, LIST_ROW, LIST_ROW),
-        "CBX_CON_HOVER": lambda: list_row(LIST_SIZE, LIST_HILITE_TOP,
-                                          LIST_HILITE_BOTTOM),
+        "CBX_NORMAL": lambda size: combo_face(size, 27, PLATE_NORMAL),
+        "CBX_HOVER": lambda size: combo_face(size, 27, PLATE_HOVER),
+        "CBX_CLICK": lambda size: combo_face(size, 27, PLATE_DOWN),
+        "CBX_CON_BG": lambda size: list_row(size, LIST_ROW, LIST_ROW),
+        "CBX_CON_HOVER": lambda size: list_row(size, LIST_HILITE_TOP,
+                                               LIST_HILITE_BOTTOM),
         "CBX_CON_BOTTOM": list_bottom,
 
         "CHX_CHECK": check_strip,
@@ -615,11 +616,18 @@ def pictures():
 
 
 def main(out_dir=HERE):
+    pictures = picture_table.read_pictures(HERE)
+    draw = drawings()
+    differences = picture_table.key_differences(
+        "make_artwork.py drawings", draw, [p.name for p in pictures])
+    if differences:
+        sys.exit("\n".join(differences))
     os.makedirs(out_dir, exist_ok=True)
-    for name, make in pictures().items():
-        im = make()
-        assert im.mode == "RGBA", name
-        with open(os.path.join(out_dir, name + ".png"), "wb") as f:
+    for picture in pictures:
+        size = (picture.width, picture.height)
+        im = draw[picture.name](size)
+        assert im.mode == "RGBA" and im.size == size, picture.name
+        with open(os.path.join(out_dir, picture.name + ".png"), "wb") as f:
             f.write(png_bytes(im))
     write_icon(os.path.join(out_dir, "VentaloMgr.ico"),
                [icon_image(n) for n in ICON_SIZES])

@@ -1,10 +1,11 @@
-// What setting up the skin costs: decoding and scaling all 22 pictures at
+// What setting up the skin costs: decoding and scaling every picture at
 // scale 1.25 and composing the settings page's texts into its back buffer,
 // against decoding the same pictures without scaling.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "DisplayScale.h"
@@ -12,20 +13,14 @@
 #include "ImageScaling.h"
 #include "OffscreenSurface.h"
 #include "SettingsPageSample.h"
+#include "SkinPictureTable.h"
 
 namespace {
 
 const int kWarmUpRuns = 3;
 const int kRuns = 50;
 
-const wchar_t* const kPictures[] = {
-    L"BKGND_LARGE",        L"BKGND_SMALL",        L"BTN_CLOSE_NORMAL",  L"BTN_CLOSE_HOVER",
-    L"BTN_CLOSE_DOWN",     L"BTN_MIN_NORMAL",     L"BTN_MIN_HOVER",     L"BTN_MIN_DOWN",
-    L"BTN_STANDARD_NORMAL", L"BTN_STANDARD_HOVER", L"BTN_STANDARD_DOWN", L"BTN_STANDARD_DISABLE",
-    L"BTN_LONG_NORMAL",    L"BTN_LONG_HOVER",     L"BTN_LONG_DOWN",     L"CBX_NORMAL",
-    L"CBX_HOVER",          L"CBX_CLICK",          L"CBX_CON_BG",        L"CBX_CON_HOVER",
-    L"CBX_CON_BOTTOM",     L"CHX_CHECK",
-};
+const size_t kPictureCount = std::size(kSkinPictures);
 
 double g_fTicksPerMs = 1.0;
 
@@ -39,9 +34,9 @@ double NowMs()
 // Decoding only: the baseline.
 bool DecodeAll()
 {
-    for (const wchar_t* pszName : kPictures) {
+    for (const SkinPicture& picture : kSkinPictures) {
         Gdiplus::Bitmap* pBitmap = nullptr;
-        if (!LoadBitmapResource(&pBitmap, pszName, L"IMAGE", GetModuleHandleW(NULL)))
+        if (!LoadBitmapResource(&pBitmap, picture.pszName, L"IMAGE", GetModuleHandleW(NULL)))
             return false;
         delete pBitmap;
     }
@@ -54,8 +49,8 @@ bool DecodeAll()
 // added to its series.
 bool DecodeAndScaleAll(HDC* phImageDC, HDC* phBackDC, std::vector<double>* pPictureMs)
 {
-    for (size_t i = 0; i < sizeof(kPictures) / sizeof(kPictures[0]); ++i) {
-        const wchar_t* pszName = kPictures[i];
+    for (size_t i = 0; i < kPictureCount; ++i) {
+        const wchar_t* pszName = kSkinPictures[i].pszName;
         const double tStart = NowMs();
         Gdiplus::Bitmap* pBitmap = nullptr;
         if (!LoadBitmapResource(&pBitmap, pszName, L"IMAGE", GetModuleHandleW(NULL)))
@@ -109,12 +104,11 @@ int wmain()
     g_fDisplayScale = 1.25f;
     g_fTextScale = 1.25f;
 
-    Series baseline = {"decode 22 pictures (baseline)", {}};
-    Series scaling = {"decode + scale 22 pictures at 1.25", {}};
+    Series baseline = {"decode every picture (baseline)", {}};
+    Series scaling = {"decode + scale every picture at 1.25", {}};
     Series texts = {"compose the settings page's texts", {}};
     Series total = {"decode + scale + texts (one set-up)", {}};
-    const size_t nPictures = sizeof(kPictures) / sizeof(kPictures[0]);
-    std::vector<double> pictureMs[nPictures];
+    std::vector<double> pictureMs[kPictureCount];
     bool bOk = true;
     for (int nRun = 0; nRun < kWarmUpRuns + kRuns && bOk; ++nRun) {
         const double t0 = NowMs();
@@ -155,9 +149,9 @@ int wmain()
 
     // Where the scaling time goes (the warm-up runs included: medians).
     std::printf("\ndecode + scale per picture, median (ms)\n");
-    for (size_t i = 0; i < nPictures; ++i) {
+    for (size_t i = 0; i < kPictureCount; ++i) {
         Series picture = {nullptr, pictureMs[i]};
-        std::printf("  %-22ls %8.2f\n", kPictures[i], picture.Median());
+        std::printf("  %-22ls %8.2f\n", kSkinPictures[i].pszName, picture.Median());
     }
     return 0;
 }

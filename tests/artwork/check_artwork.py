@@ -7,6 +7,11 @@ white captions over them, so a picture that changes size, loses its alpha
 channel or drifts in tone breaks the layout or the legibility of the text
 without any compile error.  This script catches that.
 
+Which pictures there are, their sizes and whether they are opaque come from
+RES_DIR/pictures.txt, the one list of the pictures; the tones below are this
+script's own and must cover exactly the pictures of that list, as must the
+PNG files in RES_DIR.
+
 Usage: check_artwork.py [RES_DIR]
 RES_DIR defaults to VentaloMgr/res in the repository holding this script.
 Exits 0 when every picture conforms, 1 otherwise; prints one line per
@@ -19,48 +24,71 @@ import sys
 
 from PIL import Image
 
+# VentaloMgr/res of the repository holding this script, where the picture
+# table's reader lives beside the table.
+REPO_RES_DIR = os.path.join(
+    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+    "VentaloMgr", "res")
+sys.path.insert(0, REPO_RES_DIR)
+import picture_table  # noqa: E402  (found through the path set just above)
+
 # Allowed drift of the opaque / transparent pixel fractions, in percentage
 # points, and of the mean colour, per channel (0-255).
 FRACTION_TOLERANCE = 3.0
 COLOUR_TOLERANCE = 10
 
-# name, width, height, opaque %, transparent %, mean colour of visible pixels.
-# None means the figure is not fixed for that picture.
-PICTURES = [
-    ("BKGND_LARGE",          700, 350, 100, 0,    "#485255"),
-    ("BKGND_SMALL",          700, 300, 100, 0,    "#434E52"),
-    ("BTN_CLOSE_NORMAL",      34,  25, None, 93,  "#787878"),
-    ("BTN_CLOSE_HOVER",       34,  25, 94, None,  "#295B69"),
-    ("BTN_CLOSE_DOWN",        34,  25, 94, None,  "#1B333F"),
-    ("BTN_MIN_NORMAL",        34,  25, None, 98,  "#787878"),
-    ("BTN_MIN_HOVER",         34,  25, 94, None,  "#265B69"),
-    ("BTN_MIN_DOWN",          34,  25, 94, None,  "#19313E"),
-    ("BTN_STANDARD_NORMAL",  115,  39, 61, 25,    "#4A7489"),
-    ("BTN_STANDARD_HOVER",   115,  39, 61, 25,    "#4E7C90"),
-    ("BTN_STANDARD_DOWN",    115,  39, 61, 25,    "#395B6D"),
-    ("BTN_STANDARD_DISABLE", 115,  39, 61, 25,    "#5E696E"),
-    ("BTN_LONG_NORMAL",      178,  40, 63, 25,    "#4B758B"),
-    ("BTN_LONG_HOVER",       178,  40, 63, 25,    "#4E7C91"),
-    ("BTN_LONG_DOWN",        178,  40, 63, 25,    "#375769"),
-    ("CBX_NORMAL",           163,  39, 65, None,  "#4C768B"),
-    ("CBX_HOVER",            163,  39, 65, None,  "#4F7D91"),
-    ("CBX_CLICK",            163,  39, 65, None,  "#3A5D6F"),
-    ("CBX_CON_BG",           146,  23, 100, 0,    "#35454B"),
-    ("CBX_CON_HOVER",        146,  23, 100, 0,    "#437B9B"),
-    ("CBX_CON_BOTTOM",       146,   4, 100, 0,    "#35454B"),
-    ("CHX_CHECK",             78,  12, 36, 34,    "#607E83"),
-]
+# Mean colour of the visible pixels of every picture.
+MEAN_COLOURS = {
+    "BKGND_LARGE":          "#485255",
+    "BKGND_SMALL":          "#434E52",
+    "BTN_CLOSE_NORMAL":     "#787878",
+    "BTN_CLOSE_HOVER":      "#295B69",
+    "BTN_CLOSE_DOWN":       "#1B333F",
+    "BTN_MIN_NORMAL":       "#787878",
+    "BTN_MIN_HOVER":        "#265B69",
+    "BTN_MIN_DOWN":         "#19313E",
+    "BTN_STANDARD_NORMAL":  "#4A7489",
+    "BTN_STANDARD_HOVER":   "#4E7C90",
+    "BTN_STANDARD_DOWN":    "#395B6D",
+    "BTN_STANDARD_DISABLE": "#5E696E",
+    "BTN_LONG_NORMAL":      "#4B758B",
+    "BTN_LONG_HOVER":       "#4E7C91",
+    "BTN_LONG_DOWN":        "#375769",
+    "CBX_NORMAL":           "#4C768B",
+    "CBX_HOVER":            "#4F7D91",
+    "CBX_CLICK":            "#3A5D6F",
+    "CBX_CON_BG":           "#35454B",
+    "CBX_CON_HOVER":        "#437B9B",
+    "CBX_CON_BOTTOM":       "#35454B",
+    "CHX_CHECK":            "#607E83",
+}
+
+# Opaque % and transparent % of every cutout picture (the opaque ones are
+# opaque in every pixel).  None means the figure is not fixed.
+CUTOUT_SHARES = {
+    "BTN_CLOSE_NORMAL":     (None, 93),
+    "BTN_CLOSE_HOVER":      (94, None),
+    "BTN_CLOSE_DOWN":       (94, None),
+    "BTN_MIN_NORMAL":       (None, 98),
+    "BTN_MIN_HOVER":        (94, None),
+    "BTN_MIN_DOWN":         (94, None),
+    "BTN_STANDARD_NORMAL":  (61, 25),
+    "BTN_STANDARD_HOVER":   (61, 25),
+    "BTN_STANDARD_DOWN":    (61, 25),
+    "BTN_STANDARD_DISABLE": (61, 25),
+    "BTN_LONG_NORMAL":      (63, 25),
+    "BTN_LONG_HOVER":       (63, 25),
+    "BTN_LONG_DOWN":        (63, 25),
+    "CBX_NORMAL":           (65, None),
+    "CBX_HOVER":            (65, None),
+    "CBX_CLICK":            (65, None),
+    "CHX_CHECK":            (36, 34),
+}
 
 ICON_NAME = "VentaloMgr.ico"
 ICON_SIZES = (16, 32, 48, 256)
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
-
-
-def default_res_dir():
-    repo = os.path.dirname(os.path.dirname(os.path.dirname(
-        os.path.abspath(__file__))))
-    return os.path.join(repo, "VentaloMgr", "res")
 
 
 def parse_hex(colour):
@@ -102,8 +130,13 @@ def measure(path):
     return 100.0 * opaque / total, 100.0 * transparent / total, mean
 
 
-def check_picture(res_dir, row, report):
-    name, width, height, want_opaque, want_clear, want_hex = row
+def check_picture(res_dir, picture, report):
+    name, width, height = picture.name, picture.width, picture.height
+    if picture.opaque:
+        want_opaque, want_clear = 100, 0
+    else:
+        want_opaque, want_clear = CUTOUT_SHARES[name]
+    want_hex = MEAN_COLOURS[name]
     path = os.path.join(res_dir, name + ".png")
     failures = []
     if not os.path.isfile(path):
@@ -129,6 +162,14 @@ def check_picture(res_dir, row, report):
     except Exception as e:  # undecodable data is a failure, not a crash
         return failures + ["%s: cannot decode: %s" % (name, e)]
 
+    # what the table says holds exactly: opaque in every pixel, or with
+    # fully transparent pixels somewhere
+    if picture.opaque and opaque != 100:
+        failures.append("%s: %.1f %% opaque, but pictures.txt says every "
+                        "pixel is" % (name, opaque))
+    if not picture.opaque and clear == 0:
+        failures.append("%s: no transparent pixel, but pictures.txt says "
+                        "cutout" % name)
     if want_opaque is not None and abs(opaque - want_opaque) > FRACTION_TOLERANCE:
         failures.append("%s: %.1f %% opaque, expected %d %% +- %g"
                         % (name, opaque, want_opaque, FRACTION_TOLERANCE))
@@ -211,13 +252,35 @@ def check_icon(res_dir, report):
     return failures
 
 
+def table_differences(res_dir, pictures):
+    """This script's data and the PNG files against the table's names."""
+    names = [p.name for p in pictures]
+    cutouts = [p.name for p in pictures if not p.opaque]
+    files = [f[:-len(".png")] for f in os.listdir(res_dir)
+             if f.endswith(".png")]
+    return (picture_table.key_differences("MEAN_COLOURS", MEAN_COLOURS, names)
+            + picture_table.key_differences("CUTOUT_SHARES", CUTOUT_SHARES,
+                                            cutouts)
+            + picture_table.key_differences("PNG files in " + res_dir,
+                                            files, names))
+
+
 def main(argv):
-    res_dir = argv[1] if len(argv) > 1 else default_res_dir()
-    failures = []
+    res_dir = argv[1] if len(argv) > 1 else REPO_RES_DIR
+    try:
+        pictures = picture_table.read_pictures(res_dir)
+    except (OSError, ValueError) as e:
+        print("FAIL %s" % e)
+        return 1
+    failures = table_differences(res_dir, pictures)
+    if failures:
+        for line in failures:
+            print("FAIL " + line)
+        return 1
     report = []
     bad_files = 0
-    for row in PICTURES:
-        found = check_picture(res_dir, row, report)
+    for picture in pictures:
+        found = check_picture(res_dir, picture, report)
         bad_files += bool(found)
         failures += found
     found = check_icon(res_dir, report)
@@ -229,7 +292,7 @@ def main(argv):
         print("  " + line)
     for line in failures:
         print("FAIL " + line)
-    checked = len(PICTURES) + 1
+    checked = len(pictures) + 1
     print("artwork: %d passed, %d failed" % (checked - bad_files, bad_files))
     return 1 if failures else 0
 

@@ -2,6 +2,8 @@
 
 #include "ImageResources.h"
 
+#include <set>
+
 using namespace Gdiplus;
 
 namespace {
@@ -63,6 +65,14 @@ const Loader kLoaders[] = {
      }},
 };
 
+// Collects resource names into the std::set<std::wstring> of lParam; a
+// numbered resource, which no picture is, shows as "#".
+BOOL CALLBACK AddResourceName(HMODULE, LPCWSTR, LPWSTR pszName, LONG_PTR lParam)
+{
+    reinterpret_cast<std::set<std::wstring>*>(lParam)->insert(IS_INTRESOURCE(pszName) ? L"#" : pszName);
+    return TRUE;
+}
+
 }  // namespace
 
 class ImageResourceTest : public GdiplusTest {};
@@ -81,6 +91,20 @@ TEST_F(ImageResourceTest, EveryPictureDecodesFromTheExecutableAtItsOwnSize)
             EXPECT_EQ(static_cast<UINT>(picture.nHeight), nHeight);
         }
     }
+}
+
+TEST_F(ImageResourceTest, TheIncludedResourceScriptCarriesExactlyThePicturesOfTheTable)
+{
+    std::set<std::wstring> carried;
+    ASSERT_TRUE(EnumResourceNamesW(Executable(), L"IMAGE", AddResourceName, reinterpret_cast<LONG_PTR>(&carried)));
+    // The broken pictures of this test executable's own script.
+    std::set<std::wstring> expected = {L"GARBAGE_PNG", L"TRUNCATED_PNG", L"EMPTY_PNG"};
+    for (const PictureCase& picture : ManagerPictures())
+        expected.insert(picture.pszName);
+    for (const std::wstring& name : carried)
+        EXPECT_EQ(1u, expected.count(name)) << Narrow(name.c_str()) << " is carried but not in the table";
+    for (const std::wstring& name : expected)
+        EXPECT_EQ(1u, carried.count(name)) << Narrow(name.c_str()) << " is in the table but not carried";
 }
 
 TEST_F(ImageResourceTest, DecodedPixelsAreThoseOfThePictureFile)

@@ -2,6 +2,7 @@
 
 #include "DisplayScale.h"
 #include "LangClass.h"
+#include "SkinPictureTable.h"
 #include "TestPaths.h"
 
 #include <cstdlib>
@@ -182,32 +183,27 @@ void DibTarget::Fill(DWORD dwColour)
     std::fill(m_pBits, m_pBits + static_cast<size_t>(nWidth) * nHeight, dwColour);
 }
 
+namespace {
+
+// n x 1.25 rounded half up, worked out in whole numbers apart from the
+// floating-point rule of the code under test.
+int AtOneAndAQuarter(int n)
+{
+    return (n * 5 + 2) / 4;
+}
+
+}  // namespace
+
 const std::vector<PictureCase>& ManagerPictures()
 {
-    static const std::vector<PictureCase> pictures = {
-        {L"BKGND_LARGE", 700, 350, 875, 438, true},
-        {L"BKGND_SMALL", 700, 300, 875, 375, true},
-        {L"BTN_CLOSE_NORMAL", 34, 25, 43, 31, false},
-        {L"BTN_CLOSE_HOVER", 34, 25, 43, 31, false},
-        {L"BTN_CLOSE_DOWN", 34, 25, 43, 31, false},
-        {L"BTN_MIN_NORMAL", 34, 25, 43, 31, false},
-        {L"BTN_MIN_HOVER", 34, 25, 43, 31, false},
-        {L"BTN_MIN_DOWN", 34, 25, 43, 31, false},
-        {L"BTN_STANDARD_NORMAL", 115, 39, 144, 49, false},
-        {L"BTN_STANDARD_HOVER", 115, 39, 144, 49, false},
-        {L"BTN_STANDARD_DOWN", 115, 39, 144, 49, false},
-        {L"BTN_STANDARD_DISABLE", 115, 39, 144, 49, false},
-        {L"BTN_LONG_NORMAL", 178, 40, 223, 50, false},
-        {L"BTN_LONG_HOVER", 178, 40, 223, 50, false},
-        {L"BTN_LONG_DOWN", 178, 40, 223, 50, false},
-        {L"CBX_NORMAL", 163, 39, 204, 49, false},
-        {L"CBX_HOVER", 163, 39, 204, 49, false},
-        {L"CBX_CLICK", 163, 39, 204, 49, false},
-        {L"CBX_CON_BG", 146, 23, 183, 29, true},
-        {L"CBX_CON_HOVER", 146, 23, 183, 29, true},
-        {L"CBX_CON_BOTTOM", 146, 4, 183, 5, true},
-        {L"CHX_CHECK", 78, 12, 98, 15, false},
-    };
+    static const std::vector<PictureCase> pictures = [] {
+        std::vector<PictureCase> cases;
+        for (const SkinPicture& picture : kSkinPictures) {
+            cases.push_back({picture.pszName, picture.nWidth, picture.nHeight, AtOneAndAQuarter(picture.nWidth),
+                             AtOneAndAQuarter(picture.nHeight), picture.bOpaque});
+        }
+        return cases;
+    }();
     return pictures;
 }
 

@@ -79,6 +79,7 @@ private:
     DWORD* m_pBits = nullptr;
 };
 
+// A picture of the skin's table with its expected size at display scale 1.25.
 struct PictureCase {
     const wchar_t* pszName;
     int nWidth;

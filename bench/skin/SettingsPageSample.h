@@ -1,5 +1,6 @@
 // The texts of the settings page with reminders on, composed into a back
-// buffer as the page does it: shared by the sample test and the benchmark.
+// buffer as the page does it: the workload of the skin benchmark, whose
+// drawing the skin tests check.
 #pragma once
 
 #include <windows.h>
