@@ -1,5 +1,7 @@
 #include "Texts.h"
 
+#include <cwchar>
+
 CString g_strIniPath;
 CString g_strLangSection;
 CString g_strProductTitle;
@@ -14,6 +16,35 @@ const WCHAR kPlaceholder[] = L"###";
 bool IsEmptyName(LPCWSTR psz)
 {
     return !psz || !*psz;
+}
+
+bool IsDriveLetter(WCHAR ch)
+{
+    return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z');
+}
+
+// Skips one non-empty path component and the backslash after it; null when
+// there is none.
+LPCWSTR SkipComponent(LPCWSTR psz)
+{
+    LPCWSTR pszEnd = wcschr(psz, L'\\');
+    return pszEnd && pszEnd != psz ? pszEnd + 1 : nullptr;
+}
+
+// A drive path ("C:\...\") or a share ("\\server\share\...\"), ending in a
+// backslash. The profile reader looks for a bare or relative name in the
+// Windows directory or the current one, and "C:dir\" or "\dir\" depend on
+// the current directory or drive, so only these name one place.
+bool IsAbsoluteDirectory(LPCWSTR psz)
+{
+    if (IsEmptyName(psz) || psz[wcslen(psz) - 1] != L'\\')
+        return false;
+    if (IsDriveLetter(psz[0]) && psz[1] == L':' && psz[2] == L'\\')
+        return true;
+    if (psz[0] != L'\\' || psz[1] != L'\\')
+        return false;
+    LPCWSTR pszShare = SkipComponent(psz + 2);
+    return pszShare && SkipComponent(pszShare);
 }
 
 }  // namespace
@@ -53,8 +84,11 @@ CString ResolveLanguageSection(LPCWSTR pszFile)
 
 void InitTexts(LPCWSTR pszDirectory)
 {
-    g_strIniPath = pszDirectory;
-    g_strIniPath += L"universe.ini";
+    g_strIniPath.Empty();
+    if (IsAbsoluteDirectory(pszDirectory)) {
+        g_strIniPath = pszDirectory;
+        g_strIniPath += L"universe.ini";
+    }
     g_strLangSection = ResolveLanguageSection(g_strIniPath);
     g_strProductTitle = LoadText(IDS_NAME_VENTALOMGR);
 }

@@ -9,7 +9,7 @@
 #include "WfxString.h"
 
 // Set once at start-up, in this order, and read-only afterwards.
-extern CString g_strIniPath;       // installation directory + "universe.ini"
+extern CString g_strIniPath;       // installation directory + "universe.ini"; empty when none
 extern CString g_strLangSection;   // the current language's section; empty when none
 extern CString g_strProductTitle;  // dialog titles and the replacement of "###"
 
@@ -28,8 +28,10 @@ CString FormatLanguageKey(LANGID wLangId);
 // user-interface language, else the "0x0400" entry; empty when none is set.
 CString ResolveLanguageSection(LPCWSTR pszFile);
 
-// Start-up: g_strIniPath from the directory (which ends in a backslash), then
-// g_strLangSection, then g_strProductTitle.
+// Start-up: g_strIniPath from the directory, then g_strLangSection, then
+// g_strProductTitle. Only an absolute directory ending in a backslash (a
+// drive path "C:\dir\" or a share "\\server\share\") is read; for any
+// other, g_strIniPath stays empty and every text is its default.
 void InitTexts(LPCWSTR pszDirectory);
 
 // The text of the current language, or the default. The file is read on
