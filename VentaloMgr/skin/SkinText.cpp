@@ -6,6 +6,9 @@
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
+GpStatus(WINGDIPAPI* g_pfnGdipCreateFontFamilyFromName)(const WCHAR*, GpFontCollection*,
+                                                        GpFontFamily**) = GdipCreateFontFamilyFromName;
+
 namespace {
 
 const REAL kTextEmSize = 15.0f;
@@ -89,7 +92,7 @@ BOOL CreateSkinFont(LPCWSTR pszFace, REAL fEmSize, GpFont** ppFont)
 {
     GpFont* pFont = nullptr;
     GpFontFamily* pFamily = nullptr;
-    if (GdipCreateFontFamilyFromName(pszFace, nullptr, &pFamily) == Ok && pFamily) {
+    if (g_pfnGdipCreateFontFamilyFromName(pszFace, nullptr, &pFamily) == Ok && pFamily) {
         pFont = CreateFontOfFamily(pFamily, fEmSize);
         GdipDeleteFontFamily(pFamily);
     }

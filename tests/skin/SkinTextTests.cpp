@@ -114,6 +114,35 @@ std::wstring InstalledFamily(LPCWSTR pszFace)
     return name;
 }
 
+// The faces asked for through g_pfnGdipCreateFontFamilyFromName, in order.
+std::vector<std::wstring> g_facesAskedFor;
+// Whether the recorder answers every face as not installed.
+bool g_bFacesMissing = false;
+
+GpStatus WINGDIPAPI RecordFontFamilyFromName(const WCHAR* pszName, GpFontCollection* pCollection,
+                                             GpFontFamily** ppFamily)
+{
+    g_facesAskedFor.push_back(pszName ? pszName : L"(null)");
+    if (g_bFacesMissing)
+        return FontFamilyNotFound;
+    return GdipCreateFontFamilyFromName(pszName, pCollection, ppFamily);
+}
+
+// Every language class, and values outside them, with the face its texts must
+// ask for, spelt out here apart from the product's table.
+const struct {
+    int nLangClass;
+    LPCWSTR pszFace;
+} kClassFaces[] = {
+    {LangClassDefault, L"Arial"},
+    {LangClassChineseTraditional, L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4"},
+    {LangClassKoreanOrChineseSimplified, L"Microsoft JhengHei"},
+    {LangClassJapanese, L"Segoe UI"},
+    {-1, L"Arial"},
+    {4, L"Arial"},
+    {99, L"Arial"},
+};
+
 }  // namespace
 
 class SkinTextTest : public GdiplusTest {
@@ -123,6 +152,33 @@ protected:
         GdiplusTest::SetUp();
         g_fTextScale = 1.0f;
         g_nLangClass = LangClassDefault;
+    }
+};
+
+// Wine opens one font for every face, so the face a text was drawn in cannot
+// be told from its pixels: these tests record the face asked for.
+class SkinTextFaceTest : public SkinTextTest {
+protected:
+    void SetUp() override
+    {
+        SkinTextTest::SetUp();
+        g_facesAskedFor.clear();
+        g_bFacesMissing = false;
+        g_pfnGdipCreateFontFamilyFromName = RecordFontFamilyFromName;
+    }
+    void TearDown() override
+    {
+        g_pfnGdipCreateFontFamilyFromName = GdipCreateFontFamilyFromName;
+        g_bFacesMissing = false;
+        SkinTextTest::TearDown();
+    }
+
+    // The faces asked for since the last call, one per call to a text routine.
+    std::vector<std::wstring> TakeFacesAskedFor()
+    {
+        std::vector<std::wstring> faces;
+        faces.swap(g_facesAskedFor);
+        return faces;
     }
 };
 
@@ -382,19 +438,7 @@ TEST_F(SkinTextTest, TheFontIsFifteenPixelsTimesTheTextScale)
 
 TEST_F(SkinTextTest, FacesFollowTheLanguageClass)
 {
-    const struct {
-        int nLangClass;
-        LPCWSTR pszFace;
-    } cases[] = {
-        {LangClassDefault, L"Arial"},
-        {LangClassChineseTraditional, L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4"},
-        {LangClassKoreanOrChineseSimplified, L"Microsoft JhengHei"},
-        {LangClassJapanese, L"Segoe UI"},
-        {-1, L"Arial"},
-        {4, L"Arial"},
-        {99, L"Arial"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kClassFaces) {
         SCOPED_TRACE(c.nLangClass);
         EXPECT_STREQ(c.pszFace, SkinFontFace(c.nLangClass));
     }
@@ -439,4 +483,58 @@ TEST_F(SkinTextTest, AFaceThatIsNotInstalledFallsBackToSansSerifAndStillDraws)
     ASSERT_TRUE(Draw(target, L"OK Cancel", RectF(10, 10, 280, 40), 3, 31, &box));
     EXPECT_GT(FindInk(target.Read(), kDark).nCount, 50);
     EXPECT_GT(box.Width, 20.0f);
+}
+
+TEST_F(SkinTextFaceTest, TheTextsAskForTheFaceOfTheLanguageClass)
+{
+    for (const auto& c : kClassFaces) {
+        SCOPED_TRACE(c.nLangClass);
+        g_nLangClass = c.nLangClass;
+        const std::vector<std::wstring> expected = {c.pszFace};
+
+        GpFont* pFont = nullptr;
+        ASSERT_TRUE(CreateSkinTextFont(&pFont));
+        GdipDeleteFont(pFont);
+        EXPECT_EQ(expected, TakeFacesAskedFor()) << "CreateSkinTextFont";
+
+        DibTarget target(300, 60, kDark);
+        CTextGraphics graphics(target.Dc());
+        ASSERT_TRUE(DrawSkinText(false, nullptr, graphics.Get(), L"OK Cancel", 10, 10, 280, 40, 3, 31));
+        EXPECT_EQ(expected, TakeFacesAskedFor()) << "DrawSkinText";
+
+        RectF box;
+        ASSERT_TRUE(DrawSkinTextF(graphics.Get(), L"OK Cancel", 10, 10, 280, 40, &box, true, 3, 31));
+        EXPECT_EQ(expected, TakeFacesAskedFor()) << "DrawSkinTextF measuring";
+    }
+}
+
+TEST_F(SkinTextFaceTest, AFaceThatIsNotFoundFallsBackToSansSerifAndTheTextsStillShow)
+{
+    g_bFacesMissing = true;
+    const std::wstring sansSerif = SansSerifName();
+    ASSERT_FALSE(sansSerif.empty());
+    for (const auto& c : kClassFaces) {
+        SCOPED_TRACE(c.nLangClass);
+        g_nLangClass = c.nLangClass;
+        const std::vector<std::wstring> expected = {c.pszFace};
+
+        GpFont* pFont = nullptr;
+        ASSERT_TRUE(CreateSkinTextFont(&pFont));
+        EXPECT_EQ(sansSerif, FontFamilyName(pFont));
+        REAL fSize = 0;
+        EXPECT_EQ(Ok, GdipGetFontSize(pFont, &fSize));
+        EXPECT_EQ(15.0f, fSize);
+        GdipDeleteFont(pFont);
+        EXPECT_EQ(expected, TakeFacesAskedFor()) << "CreateSkinTextFont";
+
+        DibTarget target(300, 60, kDark);
+        RectF box = kUntouchedBox;
+        {
+            CTextGraphics graphics(target.Dc());
+            ASSERT_TRUE(DrawSkinText(false, &box, graphics.Get(), L"OK Cancel", 10, 10, 280, 40, 3, 31));
+        }
+        EXPECT_EQ(expected, TakeFacesAskedFor()) << "DrawSkinText";
+        EXPECT_GT(FindInk(target.Read(), kDark).nCount, 50);
+        EXPECT_GT(box.Width, 20.0f);
+    }
 }
