@@ -1,49 +1,8 @@
 #include "WfxGdi.h"
 
-#include <new>
-#include <vector>
+#include "WfxThreadState.h"
+#include "WfxWnd.h"
 
-namespace {
-
-// The borrowing wrappers that CBitmap::FromHandle handed out on one thread.
-// They are detached before they are freed, so no handle is ever deleted here.
-class CTempBitmapMap {
-public:
-    CTempBitmapMap() = default;
-    ~CTempBitmapMap() { Clear(); }
-    CTempBitmapMap(const CTempBitmapMap&) = delete;
-    CTempBitmapMap& operator=(const CTempBitmapMap&) = delete;
-
-    CBitmap* Lookup(HBITMAP hBitmap)
-    {
-        for (CBitmap* pBitmap : m_items) {
-            if (pBitmap->m_hObject == hBitmap)
-                return pBitmap;
-        }
-        CBitmap* pBitmap = new (std::nothrow) CBitmap;
-        if (!pBitmap)
-            return nullptr;
-        pBitmap->m_hObject = hBitmap;
-        m_items.push_back(pBitmap);
-        return pBitmap;
-    }
-
-    void Clear()
-    {
-        for (CBitmap* pBitmap : m_items) {
-            pBitmap->Detach();
-            delete pBitmap;
-        }
-        m_items.clear();
-    }
-
-private:
-    std::vector<CBitmap*> m_items;
-};
-
-thread_local CTempBitmapMap t_tempBitmaps;
-
-}  // namespace
 
 CGdiObject::~CGdiObject()
 {
@@ -81,14 +40,12 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 
 CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
 {
-    if (!hBitmap)
-        return nullptr;
-    return t_tempBitmaps.Lookup(hBitmap);
+    return WfxTempBitmap(hBitmap);
 }
 
 void CBitmap::DeleteTempMap()
 {
-    t_tempBitmaps.Clear();
+    WfxDeleteTempMaps();
 }
 
 CDC::~CDC()
@@ -160,3 +117,142 @@ POINT CDC::SetWindowOrg(int x, int y)
         ::SetWindowOrgEx(m_hDC, x, y, &ptOld);
     return ptOld;
 }
+
+BOOL CDC::AlphaBlend(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, BYTE constantAlpha)
+{
+    if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC)
+        return FALSE;
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, constantAlpha, AC_SRC_ALPHA};
+    return ::AlphaBlend(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, nWidth, nHeight, blend);
+}
+
+CSurfaceDC::~CSurfaceDC()
+{
+    Release();
+}
+
+BOOL CSurfaceDC::Create(HDC hModelDC, int nWidth, int nHeight)
+{
+    Release();
+    if (nWidth <= 0 || nHeight <= 0)
+        return FALSE;
+    HDC hScreen = hModelDC ? nullptr : ::GetDC(nullptr);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hModelDC ? hModelDC : hScreen, nWidth, nHeight);
+    if (hScreen)
+        ::ReleaseDC(nullptr, hScreen);
+    return Adopt(hBitmap);
+}
+
+BOOL CSurfaceDC::Create32(int nWidth, int nHeight, DWORD dwFill, DWORD** ppBits)
+{
+    Release();
+    if (nWidth <= 0 || nHeight <= 0)
+        return FALSE;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = nWidth;
+    info.bmiHeader.biHeight = -nHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (!hBitmap || !Adopt(hBitmap))
+        return FALSE;
+    DWORD* pPixels = static_cast<DWORD*>(pBits);
+    for (size_t i = 0, n = static_cast<size_t>(nWidth) * nHeight; i < n; ++i)
+        pPixels[i] = dwFill;
+    if (ppBits)
+        *ppBits = pPixels;
+    return TRUE;
+}
+
+BOOL CSurfaceDC::Adopt(HBITMAP hBitmap)
+{
+    Release();
+    if (!hBitmap)
+        return FALSE;
+    BITMAP info = {};
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOriginal = hDC && ::GetObjectW(hBitmap, sizeof(info), &info) ? ::SelectObject(hDC, hBitmap) : nullptr;
+    if (!hOriginal || hOriginal == HGDI_ERROR) {
+        if (hDC)
+            ::DeleteDC(hDC);
+        ::DeleteObject(hBitmap);
+        return FALSE;
+    }
+    CDC::Attach(hDC);
+    m_hBitmap = hBitmap;
+    m_hOriginalBitmap = hOriginal;
+    m_nWidth = info.bmWidth;
+    m_nHeight = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    return TRUE;
+}
+
+void CSurfaceDC::Release()
+{
+    if (m_hDC) {
+        ::SelectObject(m_hDC, m_hOriginalBitmap);
+        ::DeleteDC(CDC::Detach());
+    }
+    if (m_hBitmap)
+        ::DeleteObject(m_hBitmap);
+    m_hBitmap = nullptr;
+    m_hOriginalBitmap = nullptr;
+    m_nWidth = 0;
+    m_nHeight = 0;
+}
+
+BOOL CSurfaceDC::DeleteDC()
+{
+    if (!m_hDC)
+        return FALSE;
+    Release();
+    return TRUE;
+}
+
+CDC* CDC::FromHandle(HDC hDC)
+{
+    return WfxTempDC(hDC);
+}
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
+{
+    if (HDC hDC = m_hWnd ? ::BeginPaint(m_hWnd, &m_ps) : nullptr)
+        Attach(hDC);
+}
+
+CPaintDC::~CPaintDC()
+{
+    CPaintDC::DeleteDC();
+}
+
+BOOL CPaintDC::DeleteDC()
+{
+    if (!m_hDC)
+        return FALSE;
+    Detach();
+    return ::EndPaint(m_hWnd, &m_ps);
+}
+
+CClientDC::CClientDC(HWND hWnd, BOOL bWholeWindow) : m_hWnd(hWnd)
+{
+    if (HDC hDC = bWholeWindow ? ::GetWindowDC(hWnd) : ::GetDC(hWnd))
+        Attach(hDC);
+}
+
+CClientDC::CClientDC(CWnd* pWnd) : CClientDC(pWnd ? pWnd->m_hWnd : nullptr, FALSE) {}
+
+CClientDC::~CClientDC()
+{
+    CClientDC::DeleteDC();
+}
+
+BOOL CClientDC::DeleteDC()
+{
+    if (!m_hDC)
+        return FALSE;
+    return ::ReleaseDC(m_hWnd, Detach()) == 1;
+}
+
+CWindowDC::CWindowDC(CWnd* pWnd) : CClientDC(pWnd ? pWnd->m_hWnd : nullptr, TRUE) {}

@@ -1,6 +1,8 @@
 #include "WfxString.h"
 
+#include <climits>
 #include <cstdarg>
+#include <cwctype>
 #include <cwchar>
 #include <vector>
 
@@ -55,4 +57,37 @@ void CString::Format(LPCWSTR pszFormat, ...)
 int CString::Compare(LPCWSTR psz) const
 {
     return wcscmp(m_str.c_str(), psz ? psz : L"");
+}
+
+CString CString::Mid(int nFirst, int nCount) const
+{
+    const int nLength = GetLength();
+    if (nFirst < 0)
+        nFirst = 0;
+    if (nFirst >= nLength || nCount == 0)
+        return CString();
+    const int nAvailable = nLength - nFirst;
+    const int nTaken = nCount < 0 || nCount > nAvailable ? nAvailable : nCount;
+    return CString(m_str.c_str() + nFirst, nTaken);
+}
+
+int CString::ToInt() const
+{
+    const WCHAR* p = m_str.c_str();
+    while (iswspace(*p))
+        ++p;
+    const bool bNegative = *p == L'-';
+    if (*p == L'-' || *p == L'+')
+        ++p;
+    // Accumulated as a negative number, whose range includes INT_MIN.
+    long long nValue = 0;
+    for (; *p >= L'0' && *p <= L'9'; ++p) {
+        nValue = nValue * 10 - (*p - L'0');
+        if (nValue < -static_cast<long long>(INT_MAX) - 1) {
+            return bNegative ? INT_MIN : INT_MAX;
+        }
+    }
+    if (bNegative)
+        return static_cast<int>(nValue);
+    return nValue < -static_cast<long long>(INT_MAX) ? INT_MAX : static_cast<int>(-nValue);
 }

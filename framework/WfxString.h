@@ -50,6 +50,17 @@ public:
     int Replace(LPCWSTR pszOld, LPCWSTR pszNew);
     // printf-style formatting into this string.
     void Format(LPCWSTR pszFormat, ...);
+    // nCount characters from nFirst (all the rest for a negative count),
+    // clamped to the string.
+    CString Mid(int nFirst, int nCount = -1) const;
+    // The first nCount characters, clamped to the string.
+    CString Left(int nCount) const { return Mid(0, nCount < 0 ? 0 : nCount); }
+    // The decimal number at the start, read as the C library reads one
+    // (leading white space, an optional sign, digits up to the first other
+    // character; 0 when there are none), but an out-of-range number gives
+    // INT_MAX or INT_MIN instead of undefined behaviour.
+    int ToInt() const;
+
     // Exact, case-sensitive comparison: <0, 0 or >0.
     int Compare(LPCWSTR psz) const;
 

@@ -1,0 +1,153 @@
+#include "WfxDialog.h"
+
+#include "WfxThreadState.h"
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    if (!rControl.m_hWnd)
+        rControl.SubclassDlgItem(static_cast<UINT>(nIDC), pDX->m_pDlgWnd);
+}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+INT_PTR CALLBACK WfxDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WfxThreadState& state = WfxGetThreadState();
+    CWnd* pWnd = state.pWndInit;
+    if (!pWnd || CWnd::FromHandlePermanent(hWnd) || !pWnd->SubclassWindow(hWnd))
+        return FALSE;
+    state.pWndInit = nullptr;
+    // The dialog manager may send WM_INITDIALOG before any other message
+    // reaches us; it must still reach the object.
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    const LRESULT result = WfxWindowProc(hWnd, message, wParam, lParam);
+    return result;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
+    HRSRC hResource = ::FindResourceW(hInstance, MAKEINTRESOURCEW(m_nIDTemplate), MAKEINTRESOURCEW(5));
+    HGLOBAL hTemplate = hResource ? ::LoadResource(hInstance, hResource) : nullptr;
+    const DLGTEMPLATE* pTemplate = hTemplate ? static_cast<const DLGTEMPLATE*>(::LockResource(hTemplate)) : nullptr;
+    if (!pTemplate || m_hWnd)
+        return -1;
+
+    HWND hOwner = m_pParentWnd && m_pParentWnd->m_hWnd ? ::GetAncestor(m_pParentWnd->m_hWnd, GA_ROOT) : nullptr;
+    m_bEndModal = FALSE;
+    m_nModalResult = -1;
+    WfxThreadState& state = WfxGetThreadState();
+    CWnd* pPreviousInit = state.pWndInit;
+    state.pWndInit = this;
+    HWND hDialog = ::CreateDialogIndirectParamW(hInstance, pTemplate, hOwner, WfxDialogProc, 0);
+    state.pWndInit = pPreviousInit;
+    if (!hDialog)
+        return -1;
+    if (m_hWnd != hDialog) {  // not ours after all
+        ::DestroyWindow(hDialog);
+        return -1;
+    }
+
+    const BOOL bDisableOwner = hOwner && ::IsWindowEnabled(hOwner);
+    if (bDisableOwner)
+        ::EnableWindow(hOwner, FALSE);
+    if (!m_bEndModal) {
+        if (!::IsWindowVisible(hDialog))
+            ::ShowWindow(hDialog, SW_SHOWNORMAL);
+        if (!RunModalLoop(hDialog, &m_bEndModal) && !m_bEndModal)
+            m_nModalResult = IDCANCEL;
+    }
+    // The owner is enabled before the dialog goes, so that activation returns
+    // to it rather than to another program.
+    if (bDisableOwner)
+        ::EnableWindow(hOwner, TRUE);
+    if (hOwner && ::GetActiveWindow() == hDialog)
+        ::SetActiveWindow(hOwner);
+    if (m_hWnd)
+        ::DestroyWindow(m_hWnd);
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    m_nModalResult = nResult;
+    m_bEndModal = TRUE;
+    // Wakes the loop if it is waiting (the end may come from a sent message).
+    if (m_hWnd)
+        ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_CLOSE:
+        OnCancel();
+        return 0;
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
+{
+    switch (LOWORD(wParam)) {
+    case IDOK:
+        OnOK();
+        return TRUE;
+    case IDCANCEL:
+        OnCancel();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL RunModalLoop(HWND hDialog, const BOOL* pbEnd)
+{
+    MSG msg;
+    while (!*pbEnd) {
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            WfxDeleteTempMaps();
+        const BOOL bGot = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (bGot == -1)
+            return FALSE;
+        if (!bGot) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return FALSE;
+        }
+        if (WfxWalkPreTranslate(hDialog, &msg))
+            continue;
+        if (hDialog && ::IsWindow(hDialog) && ::IsDialogMessageW(hDialog, &msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return TRUE;
+}

@@ -1,0 +1,32 @@
+// What the framework keeps for each thread that has windows: the map from
+// window handles to their objects, the object whose window is being created,
+// the message being handled, and the borrowing wrappers that FromHandle hands
+// out. Made on a thread's first use, so plain CreateThread threads get one
+// too, and freed when the thread ends.
+#pragma once
+
+#include <windows.h>
+
+#include <unordered_map>
+
+class CWnd;
+class CDC;
+class CBitmap;
+
+struct WfxThreadState {
+    std::unordered_map<HWND, CWnd*> windows;  // windows bound to an object of this thread
+    CWnd* pWndInit = nullptr;                 // the object whose window is being created
+    MSG current = {};                         // the message being handled, for CWnd::Default
+};
+
+WfxThreadState& WfxGetThreadState();
+
+// Borrowing wrappers for a handle: the same wrapper for the same handle until
+// WfxDeleteTempMaps; they never free the handle. Null for a null handle.
+CWnd* WfxTempWnd(HWND hWnd);
+CDC* WfxTempDC(HDC hDC);
+CBitmap* WfxTempBitmap(HBITMAP hBitmap);
+
+// Frees the calling thread's borrowing wrappers; message loops call it when
+// the queue is empty, so no pointer from FromHandle survives an idle moment.
+void WfxDeleteTempMaps();

@@ -1,0 +1,284 @@
+// Dialogs from templates run by the framework's own modal loop: binding
+// before WM_INITDIALOG, DDX, ending, the owner disabled meanwhile,
+// PreTranslateMessage before the dialog manager, WM_CLOSE, WM_QUIT, and the
+// loop alone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "FrameworkTestIds.h"
+#include "FrameworkTestSupport.h"
+#include "WfxDialog.h"
+
+namespace {
+
+constexpr UINT kEndWith = WM_APP + 1;       // wParam: the code
+constexpr UINT kCheckOwner = WM_APP + 2;
+constexpr UINT_PTR kSignalTimer = 5;  // sets hLoopRunning
+
+class CProbeDialog : public CDialog {
+public:
+    explicit CProbeDialog(UINT nID = IDD_FRAMEWORK_TEST, CWnd* pParent = nullptr) : CDialog(nID, pParent) {}
+
+    std::function<void(CProbeDialog&)> onInit;  // what the test does once the dialog runs
+    bool bConsumeReturn = false;
+
+    CButton m_btnDrawn;
+    CWnd m_edit;
+    int nInit = 0;
+    bool bBoundAtInit = false;
+    HWND hDrawnAtInit = nullptr;
+    HWND hDrawnTemplate = nullptr;
+    int nOK = 0;
+    int nCancel = 0;
+    int nDestroy = 0;
+    std::vector<UINT> keysPreTranslated;
+    BOOL bOwnerEnabledWhileRunning = TRUE;
+    BOOL bVisibleWhileRunning = FALSE;
+    HANDLE hLoopRunning = nullptr;
+    DWORD dwHiddenAt = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, IDC_FRAMEWORK_DRAWN, m_btnDrawn);
+        DDX_Control(pDX, IDC_FRAMEWORK_EDIT, m_edit);
+    }
+    BOOL OnInitDialog() override
+    {
+        ++nInit;
+        bBoundAtInit = CWnd::FromHandlePermanent(m_hWnd) == this;
+        CDialog::OnInitDialog();
+        hDrawnAtInit = m_btnDrawn.m_hWnd;
+        hDrawnTemplate = ::GetDlgItem(m_hWnd, IDC_FRAMEWORK_DRAWN);
+        if (onInit)
+            onInit(*this);
+        return TRUE;
+    }
+    void OnOK() override
+    {
+        ++nOK;
+        CDialog::OnOK();
+    }
+    void OnCancel() override
+    {
+        ++nCancel;
+        CDialog::OnCancel();
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN) {
+            keysPreTranslated.push_back(static_cast<UINT>(pMsg->wParam));
+            if (bConsumeReturn && pMsg->wParam == VK_RETURN)
+                return TRUE;
+        }
+        return CDialog::PreTranslateMessage(pMsg);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_DESTROY:
+            ++nDestroy;
+            break;
+        case WM_WINDOWPOSCHANGING:
+            // DestroyWindow hides the window first; Wine then waits for the
+            // window to be withdrawn, so this is the moment the loop ended.
+            if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) && !dwHiddenAt)
+                dwHiddenAt = GetTickCount();
+            break;
+        case kCheckOwner:
+            bOwnerEnabledWhileRunning = m_pParentWnd && ::IsWindowEnabled(m_pParentWnd->m_hWnd);
+            bVisibleWhileRunning = IsWindowVisible();
+            return 0;
+        case WM_TIMER:
+            if (wParam == kSignalTimer) {
+                KillTimer(kSignalTimer);
+                SetEvent(hLoopRunning);
+                return 0;
+            }
+            break;
+        case kEndWith:
+            EndDialog(static_cast<int>(wParam));
+            return 0;
+        default:
+            break;
+        }
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(DialogTest, RunsModallyBindsControlsAndEndsWithTheGivenCode)
+{
+    CWnd owner;
+    ASSERT_TRUE(CreateTestWindow(owner, L"owner", WS_POPUP | WS_VISIBLE));
+    CProbeDialog dialog(IDD_FRAMEWORK_TEST, &owner);
+    HWND hDialog = nullptr;
+    dialog.onInit = [&](CProbeDialog& d) {
+        hDialog = d.m_hWnd;
+        d.PostMessage(kCheckOwner);
+        d.PostMessage(kEndWith, 42);
+    };
+    EXPECT_EQ(42, dialog.DoModal());
+
+    EXPECT_EQ(1, dialog.nInit);
+    EXPECT_TRUE(dialog.bBoundAtInit);
+    EXPECT_TRUE(dialog.hDrawnAtInit);
+    EXPECT_EQ(dialog.hDrawnTemplate, dialog.hDrawnAtInit) << "DDX_Control bound the template's button";
+    EXPECT_FALSE(dialog.bOwnerEnabledWhileRunning);
+    EXPECT_TRUE(dialog.bVisibleWhileRunning);
+    EXPECT_EQ(1, dialog.nDestroy) << "the window is destroyed before DoModal returns";
+    EXPECT_FALSE(IsWindow(hDialog));
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+    EXPECT_EQ(nullptr, dialog.m_btnDrawn.m_hWnd) << "controls are unbound with their windows";
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST(DialogTest, ADialogWithoutAFontIsBoundBeforeWmInitDialogToo)
+{
+    CProbeDialog dialog(IDD_FRAMEWORK_NOFONT);
+    dialog.onInit = [](CProbeDialog& d) { d.PostMessage(kEndWith, 5); };
+    EXPECT_EQ(5, dialog.DoModal());
+    EXPECT_EQ(1, dialog.nInit);
+    EXPECT_TRUE(dialog.bBoundAtInit);
+}
+
+TEST(DialogTest, AMissingTemplateFailsWithoutAWindow)
+{
+    CProbeDialog dialog(4321);
+    EXPECT_EQ(-1, dialog.DoModal());
+    EXPECT_EQ(0, dialog.nInit);
+}
+
+struct KeyCase {
+    const char* pszName;
+    bool bConsumeReturn;
+    INT_PTR expectedResult;
+    int nExpectedOK;
+};
+
+class DialogKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+// Enter in the edit box: the dialog's PreTranslateMessage sees it first; if
+// it lets it pass, the dialog manager turns it into the default button (OK).
+TEST_P(DialogKeyTest, PreTranslateMessageSeesKeysBeforeTheDialogManager)
+{
+    const KeyCase& c = GetParam();
+    CProbeDialog dialog;
+    dialog.bConsumeReturn = c.bConsumeReturn;
+    dialog.onInit = [](CProbeDialog& d) {
+        HWND hEdit = d.m_edit.m_hWnd;
+        d.PostMessage(WM_NULL);
+        ::PostMessageW(hEdit, WM_KEYDOWN, VK_RETURN, 1);
+        ::PostMessageW(hEdit, WM_KEYUP, VK_RETURN, 0xC0000001);
+        d.PostMessage(kEndWith, 9);
+    };
+    EXPECT_EQ(c.expectedResult, dialog.DoModal());
+    EXPECT_EQ(std::vector<UINT>{VK_RETURN}, dialog.keysPreTranslated);
+    EXPECT_EQ(c.nExpectedOK, dialog.nOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest,
+                         ::testing::Values(KeyCase{"Consumed", true, 9, 0}, KeyCase{"PassedOn", false, IDOK, 1}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.pszName; });
+
+TEST(DialogTest, WmCloseEndsTheDialogThroughOnCancel)
+{
+    CProbeDialog dialog;
+    dialog.onInit = [](CProbeDialog& d) { d.PostMessage(WM_CLOSE); };
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ(1, dialog.nCancel);
+    EXPECT_EQ(1, dialog.nDestroy);
+}
+
+// The loop waits in GetMessage, which handles sent messages without
+// returning: ending the dialog from one must still end the loop at once.
+TEST(DialogTest, AWmCloseSentFromAnotherThreadEndsTheDialog)
+{
+    static volatile LONG s_nSentAt;
+    static HANDLE s_hLoopRunning;
+    s_nSentAt = 0;
+    s_hLoopRunning = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CProbeDialog dialog;
+    HANDLE hThread = nullptr;
+    dialog.onInit = [&](CProbeDialog& d) {
+        d.SetTimer(kSignalTimer, 1500);  // Wine's first window keeps the thread busy for a while
+        hThread = CreateThread(
+            nullptr, 0,
+            [](LPVOID p) -> DWORD {
+                WaitForSingleObject(s_hLoopRunning, 10000);
+                Sleep(300);  // the loop is idle in GetMessage by now
+                s_nSentAt = static_cast<LONG>(GetTickCount());
+                SendMessageW(static_cast<HWND>(p), WM_CLOSE, 0, 0);
+                return 0;
+            },
+            d.m_hWnd, 0, nullptr);
+    };
+    dialog.hLoopRunning = s_hLoopRunning;
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    ASSERT_NE(0, s_nSentAt);
+    ASSERT_NE(0u, dialog.dwHiddenAt);
+    EXPECT_LT(dialog.dwHiddenAt - static_cast<DWORD>(s_nSentAt), 500u) << "a sent message must wake the loop";
+    WaitForSingleObject(hThread, 5000);
+    CloseHandle(hThread);
+    CloseHandle(s_hLoopRunning);
+}
+
+TEST(DialogTest, WmQuitEndsTheLoopAndIsPostedAgain)
+{
+    CProbeDialog dialog;
+    dialog.onInit = [](CProbeDialog&) { PostQuitMessage(17); };
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ(1, dialog.nDestroy);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(17u, msg.wParam);
+}
+
+// The loop alone, on a plain window: it runs until the flag is set by a
+// handler, offers each message to PreTranslateMessage first and dispatches
+// the rest.
+class CTickingWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER && ++nTicks == 3)
+            bEnd = TRUE;
+        if (message == WM_CHAR)
+            ++nChars;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override { return pMsg->message == WM_CHAR && pMsg->wParam == 'x'; }
+
+    BOOL bEnd = FALSE;
+    int nTicks = 0;
+    int nChars = 0;
+};
+
+TEST(ModalLoopTest, RunsUntilTheFlagIsSetAndOffersMessagesToPreTranslateFirst)
+{
+    CTickingWnd wnd;
+    ASSERT_TRUE(CreateTestWindow(wnd));
+    wnd.PostMessage(WM_CHAR, 'x');
+    wnd.PostMessage(WM_CHAR, 'y');
+    wnd.SetTimer(1, 10);
+    EXPECT_TRUE(RunModalLoop(wnd.m_hWnd, &wnd.bEnd));
+    EXPECT_EQ(3, wnd.nTicks);
+    EXPECT_EQ(1, wnd.nChars) << "the consumed character never reached the window";
+    wnd.KillTimer(1);
+}
+
+TEST(ModalLoopTest, ReturnsAtOnceWhenTheFlagIsAlreadySet)
+{
+    CTickingWnd wnd;
+    ASSERT_TRUE(CreateTestWindow(wnd));
+    wnd.PostMessage(WM_CHAR, 'y');
+    const BOOL bEnd = TRUE;
+    EXPECT_TRUE(RunModalLoop(wnd.m_hWnd, &bEnd));
+    EXPECT_EQ(0, wnd.nChars);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "ResourceCounters.h"
+
+#include <winternl.h>
+
+#include <cstdint>
+
+namespace {
+
+// One entry of the GDI handle table; the same 24 bytes in both architectures.
+struct GdiHandleEntry {
+    uint64_t object;
+    uint32_t owner;
+    uint16_t unique;
+    uint8_t type;  // 0: unused
+    uint8_t flags;
+    uint64_t userPointer;
+};
+static_assert(sizeof(GdiHandleEntry) == 24, "GDI handle table entry");
+constexpr int kGdiHandleTableSize = 0x10000;
+
+const BYTE* ProcessEnvironmentBlock()
+{
+    // GCC takes the segment read inside NtCurrentTeb for an access to an empty
+    // array.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+    return reinterpret_cast<const BYTE*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+#pragma GCC diagnostic pop
+}
+
+const GdiHandleEntry* GdiHandleTable()
+{
+    const BYTE* pPeb = ProcessEnvironmentBlock();
+#ifdef _WIN64
+    const size_t offset = 0xF8;
+#else
+    const size_t offset = 0x94;
+#endif
+    return *reinterpret_cast<const GdiHandleEntry* const*>(pPeb + offset);
+}
+
+}  // namespace
+
+int CountGdiObjects()
+{
+    if (const DWORD dwCount = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return static_cast<int>(dwCount);
+    const GdiHandleEntry* pTable = GdiHandleTable();
+    if (!pTable)
+        return -1;
+    int nCount = 0;
+    for (int i = 0; i < kGdiHandleTableSize; ++i)
+        nCount += pTable[i].type != 0;
+    return nCount;
+}
+
+SIZE_T CommittedPrivateBytes()
+{
+    SIZE_T total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (const BYTE* p = nullptr; VirtualQuery(p, &info, sizeof(info)); p = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
+            total += info.RegionSize;
+    }
+    return total;
+}
