@@ -4,6 +4,7 @@
 #include <strsafe.h>
 
 #include "InstallerTrace.h"
+#include "ScopedHandles.h"
 #include "VentaloNames.h"
 
 BOOL g_bWow64 = FALSE;
@@ -52,11 +53,10 @@ void RemoveServiceKey()
     REGSAM samDesired = KEY_ALL_ACCESS;
     if (g_bWow64)
         samDesired |= KEY_WOW64_64KEY;
-    HKEY hKey;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kServicesKey, 0, samDesired, &hKey) != ERROR_SUCCESS)
+    CRegistryKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kServicesKey, 0, samDesired, key.receive()) != ERROR_SUCCESS)
         return;
-    SHDeleteKeyW(hKey, VENTALO_SERVICE_NAME);
-    RegCloseKey(hKey);
+    SHDeleteKeyW(key.get(), VENTALO_SERVICE_NAME);
 }
 
 }  // namespace
@@ -64,34 +64,34 @@ void RemoveServiceKey()
 void StopAndDeleteService()
 {
     LogStep(L"StopSpecService");
-    SC_HANDLE hManager = OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS);
-    if (!hManager) {
+    // Failures are traced before the handles close, while the error is still theirs.
+    CServiceHandle manager(OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS));
+    if (!manager) {
         LogFailure(L"OpenSCManager fail");
         return;
     }
-    SC_HANDLE hService = OpenServiceW(hManager, VENTALO_SERVICE_NAME, kServiceAccess);
-    if (!hService) {
+    CServiceHandle service(OpenServiceW(manager.get(), VENTALO_SERVICE_NAME, kServiceAccess));
+    if (!service) {
         LogFailure(L"OpenService fail");
-        CloseServiceHandle(hManager);
         return;
     }
 
     SERVICE_STATUS status;
-    BOOL bSent = ControlService(hService, SERVICE_CONTROL_STOP, &status);
+    BOOL bSent = ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
     DWORD dwError = bSent ? ERROR_SUCCESS : GetLastError();
     // A service that is not running, or cannot be stopped now, is not waited for.
     if (dwError != ERROR_INVALID_SERVICE_CONTROL && dwError != ERROR_SERVICE_NOT_ACTIVE) {
         for (int i = 0; i < kStopPolls; ++i) {
-            if (IsServiceStopped(hService))
+            if (IsServiceStopped(service.get()))
                 break;
             Sleep(kStopPollMs);
         }
     }
 
-    if (!DeleteService(hService))
+    // This only marks the service: it goes once every handle to it is closed,
+    // ours when this function returns.
+    if (!DeleteService(service.get()))
         LogFailure(L"DeleteService fail");
-    CloseServiceHandle(hService);
-    CloseServiceHandle(hManager);
 }
 
 BOOL InstallService(LPCWSTR pszDirectory)
@@ -106,19 +106,13 @@ BOOL InstallService(LPCWSTR pszDirectory)
     StopAndDeleteService();
     RemoveServiceKey();
 
-    SC_HANDLE hManager = OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS);
-    if (!hManager)
+    CServiceHandle manager(OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS));
+    if (!manager)
         return FALSE;
-    BOOL bStarted = FALSE;
-    SC_HANDLE hService = CreateServiceW(hManager, VENTALO_SERVICE_NAME, kDisplayName, SERVICE_ALL_ACCESS,
-                                        SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL,
-                                        szImagePath, NULL, NULL, NULL, NULL, NULL);
-    if (hService) {
-        bStarted = StartServiceW(hService, 0, NULL);
-        CloseServiceHandle(hService);
-    }
-    CloseServiceHandle(hManager);
-    return bStarted;
+    CServiceHandle service(CreateServiceW(manager.get(), VENTALO_SERVICE_NAME, kDisplayName, SERVICE_ALL_ACCESS,
+                                          SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL,
+                                          szImagePath, NULL, NULL, NULL, NULL, NULL));
+    return service && StartServiceW(service.get(), 0, NULL);
 }
 
 void UninstallService()

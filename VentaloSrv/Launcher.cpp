@@ -3,6 +3,7 @@
 #include <strsafe.h>
 
 #include "ModuleDirectory.h"
+#include "ScopedHandles.h"
 #include "ServicePlatform.h"
 #include "SettingsStore.h"
 #include "VentaloNames.h"
@@ -13,13 +14,29 @@ namespace {
 // option is never cut off.
 const size_t kCommandLineChars = MAX_PATH + 16;
 
+// The user's environment block goes back through the seam that made it.
+struct EnvironmentBlockTraits {
+    typedef LPVOID Type;
+    static Type Invalid() { return NULL; }
+    static void Close(Type pEnvironment) { g_platform.pfnDestroyEnvironmentBlock(pEnvironment); }
+};
+typedef CScopedHandle<EnvironmentBlockTraits> CEnvironmentBlock;
+
 BOOL FileExists(LPCWSTR pszPath)
 {
-    HANDLE hFile = CreateFileW(pszPath, 0, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
+    CFileHandle file(CreateFileW(pszPath, 0, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
+    return file ? TRUE : FALSE;
+}
+
+// A primary token of the console session's user, duplicated from the one the
+// session query gives: a process cannot be started with an impersonation token.
+BOOL OpenConsoleUserToken(CKernelHandle* pToken)
+{
+    CKernelHandle userToken;
+    if (!g_platform.pfnQueryUserToken(g_platform.pfnGetActiveConsoleSessionId(), userToken.receive()))
         return FALSE;
-    CloseHandle(hFile);
-    return TRUE;
+    return DuplicateTokenEx(userToken.get(), MAXIMUM_ALLOWED, NULL, SecurityIdentification, TokenPrimary,
+                            pToken->receive());
 }
 
 }  // namespace
@@ -49,31 +66,23 @@ int StartProcessInConsoleSession(LPWSTR pszCommandLine)
     WCHAR szDesktop[] = L"Winsta0\\Default";
     startup.lpDesktop = szDesktop;
 
-    HANDLE hUserToken = NULL;
-    if (!g_platform.pfnQueryUserToken(g_platform.pfnGetActiveConsoleSessionId(), &hUserToken))
-        return 0;
-    HANDLE hToken = NULL;
-    BOOL bDuplicated = DuplicateTokenEx(hUserToken, MAXIMUM_ALLOWED, NULL, SecurityIdentification, TokenPrimary,
-                                        &hToken);
-    CloseHandle(hUserToken);
-    if (!bDuplicated)
+    CKernelHandle token;
+    if (!OpenConsoleUserToken(&token))
         return 0;
 
     // Without the user's own environment the manager inherits the service's.
-    LPVOID pEnvironment = NULL;
-    if (!g_platform.pfnCreateEnvironmentBlock(&pEnvironment, hToken, FALSE))
-        pEnvironment = NULL;
+    // What a failed call leaves behind is dropped, not destroyed.
+    CEnvironmentBlock environment;
+    if (!g_platform.pfnCreateEnvironmentBlock(environment.receive(), token.get(), FALSE))
+        environment.release();
 
+    // The manager is neither waited for nor watched.
     PROCESS_INFORMATION process = {};
-    if (g_platform.pfnCreateProcessAsUser(hToken, NULL, pszCommandLine, NULL, NULL, FALSE,
-                                          CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, pEnvironment, NULL,
+    if (g_platform.pfnCreateProcessAsUser(token.get(), NULL, pszCommandLine, NULL, NULL, FALSE,
+                                          CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, environment.get(), NULL,
                                           &startup, &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        CKernelHandle startedProcess(process.hProcess);
+        CKernelHandle startedThread(process.hThread);
     }
-
-    if (pEnvironment)
-        g_platform.pfnDestroyEnvironmentBlock(pEnvironment);
-    CloseHandle(hToken);
     return 1;
 }

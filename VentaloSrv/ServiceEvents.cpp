@@ -1,5 +1,6 @@
 #include "ServiceEvents.h"
 
+#include "ScopedHandles.h"
 #include "VentaloNames.h"
 
 namespace {
@@ -57,12 +58,11 @@ void CreateIfMissing(HANDLE* phEvent, SECURITY_ATTRIBUTES* pAttributes, LPCWSTR 
         *phEvent = CreateEventW(pAttributes, FALSE, FALSE, pszName);
 }
 
+// The slot hands its handle to an owner, which closes it on return.
 void CloseIfOpen(HANDLE* phEvent)
 {
-    if (*phEvent) {
-        CloseHandle(*phEvent);
-        *phEvent = NULL;
-    }
+    CKernelHandle event(*phEvent);
+    *phEvent = NULL;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <wtsapi32.h>
 
 #include "ReminderState.h"
+#include "ScopedHandles.h"
 #include "ServicePlatform.h"
 #include "UsageClock.h"
 #include "VentaloNames.h"
@@ -31,6 +32,15 @@ void ReportStatus(DWORD dwState, DWORD dwControls, BOOL bPending)
     g_platform.pfnSetServiceStatus(g_hStatus, &g_status);
 }
 
+// Starts the worker and waits for the stop event, then for the worker. FALSE
+// when the worker is still busy after the limit; it is left to the process exit.
+BOOL RunWorkerUntilStopped(HANDLE hStopEvent)
+{
+    CKernelHandle worker(CreateThread(NULL, 0, g_pfnServiceWorker, hStopEvent, 0, NULL));
+    WaitForSingleObject(hStopEvent, INFINITE);
+    return !worker || WaitForSingleObject(worker.get(), kWorkerStopTimeoutMs) == WAIT_OBJECT_0;
+}
+
 }  // namespace
 
 void WINAPI ServiceMain(DWORD, LPWSTR*)
@@ -40,24 +50,19 @@ void WINAPI ServiceMain(DWORD, LPWSTR*)
         return;
     ReportStatus(SERVICE_START_PENDING, 0, TRUE);
 
-    g_hStopEvent = CreateEventW(NULL, TRUE, FALSE, NULL);
-    if (g_hStopEvent) {
+    CKernelHandle stopEvent(CreateEventW(NULL, TRUE, FALSE, NULL));
+    g_hStopEvent = stopEvent.get();
+    if (stopEvent) {
         ReportStatus(SERVICE_RUNNING, kAcceptedControls, FALSE);
-        HANDLE hStopEvent = g_hStopEvent;
-        HANDLE hWorker = CreateThread(NULL, 0, g_pfnServiceWorker, hStopEvent, 0, NULL);
-        WaitForSingleObject(hStopEvent, INFINITE);
-        BOOL bWorkerEnded = TRUE;
-        if (hWorker) {
-            // A worker still busy after the limit is left to the process exit.
-            bWorkerEnded = WaitForSingleObject(hWorker, kWorkerStopTimeoutMs) == WAIT_OBJECT_0;
-            CloseHandle(hWorker);
-        }
+        const BOOL bWorkerEnded = RunWorkerUntilStopped(stopEvent.get());
         g_hStopEvent = NULL;
         // A worker still running may yet wait on the stop event: closing it
         // would make that wait fail over and over, or wait on whatever object
         // later gets the same handle value. The process exit closes it.
         if (bWorkerEnded)
-            CloseHandle(hStopEvent);
+            stopEvent.reset();
+        else
+            stopEvent.release();
     }
     ReportStatus(SERVICE_STOPPED, kAcceptedControls, FALSE);
 }

@@ -1,5 +1,6 @@
 #include "UsageStore.h"
 
+#include "ScopedHandles.h"
 #include "SettingsStore.h"
 #include "VentaloNames.h"
 
@@ -25,11 +26,10 @@ DWORD ClampPairMinutes(DWORD dwHours, DWORD dwMinutes)
 
 void WriteDword(LPCWSTR pszName, DWORD dwValue)
 {
-    HKEY hKey;
-    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_ALL_ACCESS, &hKey) != ERROR_SUCCESS)
+    CRegistryKey key;
+    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_ALL_ACCESS, key.receive()) != ERROR_SUCCESS)
         return;
-    RegSetValueExW(hKey, pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
-    RegCloseKey(hKey);
+    RegSetValueExW(key.get(), pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
 }
 
 }  // namespace

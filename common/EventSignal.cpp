@@ -1,10 +1,10 @@
 #include "EventSignal.h"
 
+#include "ScopedHandles.h"
+
 void SignalServiceEvent(LPCWSTR pszEventName)
 {
-    HANDLE hEvent = OpenEventW(EVENT_MODIFY_STATE, FALSE, pszEventName);
-    if (!hEvent)
-        return;
-    SetEvent(hEvent);
-    CloseHandle(hEvent);
+    CKernelHandle event(OpenEventW(EVENT_MODIFY_STATE, FALSE, pszEventName));
+    if (event)
+        SetEvent(event.get());
 }

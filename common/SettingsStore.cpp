@@ -1,5 +1,6 @@
 #include "SettingsStore.h"
 
+#include "ScopedHandles.h"
 #include "VentaloNames.h"
 
 HKEY g_hSettingsRoot = HKEY_LOCAL_MACHINE;
@@ -14,15 +15,14 @@ const DWORD kInstalledDirChars = 128;
 
 BOOL ReadRegistryDword(LPCWSTR pszName, DWORD* pValue)
 {
-    HKEY hKey;
-    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+    CRegistryKey key;
+    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS)
         return FALSE;
     // Zero-filled so that a value shorter than 4 bytes reads as its zero-extended
     // number instead of leaving stale bytes in the result.
     DWORD dwData = 0;
     DWORD cbData = sizeof(dwData);
-    LONG lResult = RegQueryValueExW(hKey, pszName, NULL, NULL, reinterpret_cast<BYTE*>(&dwData), &cbData);
-    RegCloseKey(hKey);
+    LONG lResult = RegQueryValueExW(key.get(), pszName, NULL, NULL, reinterpret_cast<BYTE*>(&dwData), &cbData);
     if (lResult != ERROR_SUCCESS)
         return FALSE;
     *pValue = dwData;
@@ -31,13 +31,13 @@ BOOL ReadRegistryDword(LPCWSTR pszName, DWORD* pValue)
 
 BOOL ReadInstalledDir(LPWSTR pszPath)
 {
-    HKEY hKey;
-    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+    CRegistryKey key;
+    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS)
         return FALSE;
     WCHAR szDir[kInstalledDirChars];
     DWORD cbData = sizeof(szDir);
-    LONG lResult = RegQueryValueExW(hKey, VALUE_INSTALLED_DIR, NULL, NULL, reinterpret_cast<BYTE*>(szDir), &cbData);
-    RegCloseKey(hKey);
+    LONG lResult =
+        RegQueryValueExW(key.get(), VALUE_INSTALLED_DIR, NULL, NULL, reinterpret_cast<BYTE*>(szDir), &cbData);
     if (lResult != ERROR_SUCCESS)
         return FALSE;
     // Registry strings need not carry their terminator. A stored string that

@@ -4,9 +4,10 @@
 
 namespace {
 
+// The field hands its picture to an owner, which deletes it on return.
 void ReleaseImage(Gdiplus::Image** ppImage)
 {
-    delete *ppImage;
+    CGdiplusImage image(*ppImage);
     *ppImage = nullptr;
 }
 

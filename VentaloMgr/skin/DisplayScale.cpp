@@ -1,5 +1,7 @@
 #include "DisplayScale.h"
 
+#include "ScopedHandles.h"
+
 float g_fDisplayScale = 1.0f;
 float g_fTextScale = 1.0f;
 
@@ -7,12 +9,11 @@ PFN_READ_SCREEN_DPI g_pfnReadScreenDpi = ReadScreenDpi;
 
 BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY)
 {
-    HDC hScreen = GetDC(NULL);
-    if (!hScreen)
+    CWindowDCHandle screen(NULL);
+    if (!screen)
         return FALSE;
-    *pnDpiX = GetDeviceCaps(hScreen, LOGPIXELSX);
-    *pnDpiY = GetDeviceCaps(hScreen, LOGPIXELSY);
-    ReleaseDC(NULL, hScreen);
+    *pnDpiX = GetDeviceCaps(screen.get(), LOGPIXELSX);
+    *pnDpiY = GetDeviceCaps(screen.get(), LOGPIXELSY);
     return TRUE;
 }
 

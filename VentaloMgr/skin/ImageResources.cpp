@@ -42,15 +42,11 @@ BOOL DecodeResource(LPCWSTR pszName, LPCWSTR pszType, HMODULE hModule, T** ppRes
     if (!CreateResourceStream(pszName, pszType, hModule, &pStream))
         return FALSE;
     // Built with -fcheck-new: a failed GDI+ allocation gives null here.
-    T* pObject = new T(pStream);
+    CGdiplusObject<T> object(new T(pStream));
     pStream->Release();
-    if (!pObject)
+    if (!object || object.get()->GetLastStatus() != Gdiplus::Ok)
         return FALSE;
-    if (pObject->GetLastStatus() != Gdiplus::Ok) {
-        delete pObject;
-        return FALSE;
-    }
-    *ppResult = pObject;
+    *ppResult = object.release();
     return TRUE;
 }
 

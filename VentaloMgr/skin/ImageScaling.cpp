@@ -6,15 +6,13 @@ using Gdiplus::Bitmap;
 
 namespace {
 
-// Clones the area (0, 0, nWidth, nHeight); null on failure.
-Bitmap* CloneArea(Bitmap* pSource, int nWidth, int nHeight, Gdiplus::PixelFormat format)
+// Clones the area (0, 0, nWidth, nHeight); empty on failure.
+CGdiplusBitmap CloneArea(Bitmap* pSource, int nWidth, int nHeight, Gdiplus::PixelFormat format)
 {
-    Bitmap* pCopy = pSource->Clone(0, 0, nWidth, nHeight, format);
-    if (pCopy && pCopy->GetLastStatus() != Gdiplus::Ok) {
-        delete pCopy;
-        pCopy = nullptr;
-    }
-    return pCopy;
+    CGdiplusBitmap copy(pSource->Clone(0, 0, nWidth, nHeight, format));
+    if (copy && copy.get()->GetLastStatus() != Gdiplus::Ok)
+        copy.reset();
+    return copy;
 }
 
 }  // namespace
@@ -25,30 +23,31 @@ BOOL ResizeBitmap(Bitmap* pSource, int nWidth, int nHeight, Bitmap** ppResult)
         return FALSE;
 
     if (pSource->GetWidth() == static_cast<UINT>(nWidth) && pSource->GetHeight() == static_cast<UINT>(nHeight)) {
-        Bitmap* pCopy = CloneArea(pSource, nWidth, nHeight, pSource->GetPixelFormat());
-        if (!pCopy)
+        CGdiplusBitmap copy = CloneArea(pSource, nWidth, nHeight, pSource->GetPixelFormat());
+        if (!copy)
             return FALSE;
-        *ppResult = pCopy;
+        *ppResult = copy.release();
         return TRUE;
     }
 
-    Bitmap* pCanvas = new Bitmap(nWidth, nHeight, PixelFormat32bppARGB);
-    if (!pCanvas)
+    CGdiplusBitmap canvas(new Bitmap(nWidth, nHeight, PixelFormat32bppARGB));
+    if (!canvas)
         return FALSE;
     BOOL bDrawn = FALSE;
-    if (pCanvas->GetLastStatus() == Gdiplus::Ok) {
-        Gdiplus::Graphics graphics(pCanvas);
+    if (canvas.get()->GetLastStatus() == Gdiplus::Ok) {
+        Gdiplus::Graphics graphics(canvas.get());
         // One pixel more than the target each way, so that the interpolation's
         // fade towards the outside of the picture falls beyond the right and
         // bottom edges instead of leaving them half transparent.
         bDrawn = graphics.GetLastStatus() == Gdiplus::Ok
                  && graphics.DrawImage(pSource, 0, 0, nWidth + 1, nHeight + 1) == Gdiplus::Ok;
     }
-    Bitmap* pResult = bDrawn ? CloneArea(pCanvas, nWidth, nHeight, PixelFormat32bppARGB) : nullptr;
-    delete pCanvas;
-    if (!pResult)
+    if (!bDrawn)
         return FALSE;
-    *ppResult = pResult;
+    CGdiplusBitmap result = CloneArea(canvas.get(), nWidth, nHeight, PixelFormat32bppARGB);
+    if (!result)
+        return FALSE;
+    *ppResult = result.release();
     return TRUE;
 }
 
@@ -57,26 +56,22 @@ BOOL CreateScaledHBitmap(Bitmap* pSource, float fScale, HBITMAP* phBitmap, int* 
     if (!pSource || !phBitmap)
         return FALSE;
 
-    Bitmap* pResized = nullptr;
+    CGdiplusBitmap resized;
     if (fScale != 1.0f) {
         const int nWidth = ScaledSize(static_cast<int>(pSource->GetWidth()), fScale);
         const int nHeight = ScaledSize(static_cast<int>(pSource->GetHeight()), fScale);
-        if (!ResizeBitmap(pSource, nWidth, nHeight, &pResized))
-            pResized = nullptr;
+        ResizeBitmap(pSource, nWidth, nHeight, resized.receive());
     }
-    Bitmap* pPicture = pResized ? pResized : pSource;
-    HBITMAP hBitmap = NULL;
-    const Gdiplus::Status status = pPicture->GetHBITMAP(Gdiplus::Color(0, 0, 0, 0), &hBitmap);
-    const int nWidth = static_cast<int>(pPicture->GetWidth());
-    const int nHeight = static_cast<int>(pPicture->GetHeight());
-    delete pResized;
-    if (status != Gdiplus::Ok || !hBitmap)
+    Bitmap* pPicture = resized ? resized.get() : pSource;
+    CGdiObjectHandle<HBITMAP> bitmap;
+    const Gdiplus::Status status = pPicture->GetHBITMAP(Gdiplus::Color(0, 0, 0, 0), bitmap.receive());
+    if (status != Gdiplus::Ok || !bitmap)
         return FALSE;
 
     if (pnWidth)
-        *pnWidth = nWidth;
+        *pnWidth = static_cast<int>(pPicture->GetWidth());
     if (pnHeight)
-        *pnHeight = nHeight;
-    *phBitmap = hBitmap;
+        *pnHeight = static_cast<int>(pPicture->GetHeight());
+    *phBitmap = bitmap.release();
     return TRUE;
 }

@@ -2,48 +2,45 @@
 
 #include "DisplayScale.h"
 #include "ImageScaling.h"
+#include "ScopedHandles.h"
 
 BOOL CreateImageDCPair(Gdiplus::Bitmap* pSource, int* pnWidth, int* pnHeight, HDC* phImageDC, HDC* phBackDC)
 {
     if (!phImageDC || !phBackDC)
         return FALSE;
 
-    HBITMAP hImage = NULL;
+    // Bitmaps before contexts, so that on failure the contexts go first and
+    // neither bitmap is still selected when it is deleted.
+    CGdiObjectHandle<HBITMAP> image;
     int nWidth = 0;
     int nHeight = 0;
-    if (!CreateScaledHBitmap(pSource, g_fDisplayScale, &hImage, &nWidth, &nHeight))
+    if (!CreateScaledHBitmap(pSource, g_fDisplayScale, image.receive(), &nWidth, &nHeight))
         return FALSE;
-
-    HDC hImageDC = NULL;
-    HDC hBackDC = NULL;
-    HBITMAP hBack = NULL;
-    if (HDC hScreen = GetDC(NULL)) {
-        hImageDC = CreateCompatibleDC(hScreen);
-        hBackDC = CreateCompatibleDC(hScreen);
-        hBack = CreateCompatibleBitmap(hScreen, nWidth, nHeight);
-        ReleaseDC(NULL, hScreen);
+    CGdiObjectHandle<HBITMAP> back;
+    CMemoryDCHandle imageDC;
+    CMemoryDCHandle backDC;
+    {
+        CWindowDCHandle screen(NULL);
+        if (screen) {
+            imageDC.reset(CreateCompatibleDC(screen.get()));
+            backDC.reset(CreateCompatibleDC(screen.get()));
+            back.reset(CreateCompatibleBitmap(screen.get(), nWidth, nHeight));
+        }
     }
-    const BOOL bReady = hImageDC && hBackDC && hBack && SelectObject(hImageDC, hImage)
-                        && SelectObject(hBackDC, hBack)
-                        && BitBlt(hBackDC, 0, 0, nWidth, nHeight, hImageDC, 0, 0, SRCCOPY);
-    if (!bReady) {
-        // Contexts first, so that neither bitmap is still selected when deleted.
-        if (hImageDC)
-            DeleteDC(hImageDC);
-        if (hBackDC)
-            DeleteDC(hBackDC);
-        DeleteObject(hImage);
-        if (hBack)
-            DeleteObject(hBack);
+    if (!imageDC || !backDC || !back || !SelectObject(imageDC.get(), image.get())
+        || !SelectObject(backDC.get(), back.get())
+        || !BitBlt(backDC.get(), 0, 0, nWidth, nHeight, imageDC.get(), 0, 0, SRCCOPY))
         return FALSE;
-    }
 
     if (pnWidth)
         *pnWidth = nWidth;
     if (pnHeight)
         *pnHeight = nHeight;
-    *phImageDC = hImageDC;
-    *phBackDC = hBackDC;
+    // Each bitmap now belongs to its surface, which DeleteOffscreenSurface frees.
+    image.release();
+    back.release();
+    *phImageDC = imageDC.release();
+    *phBackDC = backDC.release();
     return TRUE;
 }
 

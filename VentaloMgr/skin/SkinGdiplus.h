@@ -1,4 +1,5 @@
-// GDI+ as the skin kit uses it, with the Windows headers it needs first.
+// GDI+ as the skin kit uses it, with the Windows headers it needs first and
+// the owners of the objects it makes.
 // Whoever draws with it must have started GDI+ (GdiplusStartup) on the
 // thread that runs the dialogs.
 #pragma once
@@ -7,3 +8,28 @@
 #include <objidl.h>
 
 #include <gdiplus.h>
+
+#include "ScopedHandles.h"
+
+// Owners of the GDI+ objects the skin kit makes: pictures made with new, and
+// what the flat API creates, each freed by its own delete call.
+template <class T>
+struct GdiplusNewTraits {
+    typedef T* Type;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type p) { delete p; }
+};
+template <class T>
+using CGdiplusObject = CScopedHandle<GdiplusNewTraits<T>>;
+typedef CGdiplusObject<Gdiplus::Bitmap> CGdiplusBitmap;
+typedef CGdiplusObject<Gdiplus::Image> CGdiplusImage;
+
+typedef CScopedHandle<NullHandleTraits<Gdiplus::GpGraphics*, Gdiplus::DllExports::GdipDeleteGraphics>>
+    CGdiplusGraphics;
+typedef CScopedHandle<NullHandleTraits<Gdiplus::GpFont*, Gdiplus::DllExports::GdipDeleteFont>> CGdiplusFont;
+typedef CScopedHandle<NullHandleTraits<Gdiplus::GpFontFamily*, Gdiplus::DllExports::GdipDeleteFontFamily>>
+    CGdiplusFontFamily;
+typedef CScopedHandle<NullHandleTraits<Gdiplus::GpStringFormat*, Gdiplus::DllExports::GdipDeleteStringFormat>>
+    CGdiplusStringFormat;
+typedef CScopedHandle<NullHandleTraits<Gdiplus::GpSolidFill*, Gdiplus::DllExports::GdipDeleteBrush>>
+    CGdiplusSolidFill;

@@ -22,22 +22,28 @@ BOOL SetAlignment(GpStringFormat* pFormat, int nAlign)
            && GdipSetStringFormatLineAlign(pFormat, static_cast<StringAlignment>(nAlign / 3)) == Ok;
 }
 
-GpFont* CreateFontOfFamily(GpFontFamily* pFamily, REAL fEmSize)
+CGdiplusFont CreateFontOfFamily(GpFontFamily* pFamily, REAL fEmSize)
 {
     GpFont* pFont = nullptr;
     if (GdipCreateFont(pFamily, fEmSize, FontStyleRegular, UnitPixel, &pFont) != Ok)
-        return nullptr;
-    return pFont;
+        return CGdiplusFont();
+    return CGdiplusFont(pFont);
 }
 
-GpFont* CreateSansSerifFont(REAL fEmSize)
+CGdiplusFont CreateFontOfFace(LPCWSTR pszFace, REAL fEmSize)
 {
-    GpFontFamily* pFamily = nullptr;
-    if (GdipGetGenericFontFamilySansSerif(&pFamily) != Ok || !pFamily)
-        return nullptr;
-    GpFont* pFont = CreateFontOfFamily(pFamily, fEmSize);
-    GdipDeleteFontFamily(pFamily);
-    return pFont;
+    CGdiplusFontFamily family;
+    if (g_pfnGdipCreateFontFamilyFromName(pszFace, nullptr, family.receive()) != Ok || !family)
+        return CGdiplusFont();
+    return CreateFontOfFamily(family.get(), fEmSize);
+}
+
+CGdiplusFont CreateSansSerifFont(REAL fEmSize)
+{
+    CGdiplusFontFamily family;
+    if (GdipGetGenericFontFamilySansSerif(family.receive()) != Ok || !family)
+        return CGdiplusFont();
+    return CreateFontOfFamily(family.get(), fEmSize);
 }
 
 }  // namespace
@@ -75,32 +81,25 @@ BOOL SkinTextColor(int nStyle, ARGB* pColor)
 
 BOOL CreateSkinTextFormat(int nAlign, GpStringFormat** ppFormat)
 {
-    GpStringFormat* pFormat = nullptr;
-    if (GdipCreateStringFormat(0, LANG_NEUTRAL, &pFormat) != Ok || !pFormat)
+    CGdiplusStringFormat format;
+    if (GdipCreateStringFormat(0, LANG_NEUTRAL, format.receive()) != Ok || !format)
         return FALSE;
     // An ellipsis ends the last visible line of a text that does not fit.
-    if (GdipSetStringFormatTrimming(pFormat, StringTrimmingEllipsisCharacter) != Ok
-        || !SetAlignment(pFormat, nAlign)) {
-        GdipDeleteStringFormat(pFormat);
+    if (GdipSetStringFormatTrimming(format.get(), StringTrimmingEllipsisCharacter) != Ok
+        || !SetAlignment(format.get(), nAlign))
         return FALSE;
-    }
-    *ppFormat = pFormat;
+    *ppFormat = format.release();
     return TRUE;
 }
 
 BOOL CreateSkinFont(LPCWSTR pszFace, REAL fEmSize, GpFont** ppFont)
 {
-    GpFont* pFont = nullptr;
-    GpFontFamily* pFamily = nullptr;
-    if (g_pfnGdipCreateFontFamilyFromName(pszFace, nullptr, &pFamily) == Ok && pFamily) {
-        pFont = CreateFontOfFamily(pFamily, fEmSize);
-        GdipDeleteFontFamily(pFamily);
-    }
-    if (!pFont)
-        pFont = CreateSansSerifFont(fEmSize);
-    if (!pFont)
+    CGdiplusFont font = CreateFontOfFace(pszFace, fEmSize);
+    if (!font)
+        font = CreateSansSerifFont(fEmSize);
+    if (!font)
         return FALSE;
-    *ppFont = pFont;
+    *ppFont = font.release();
     return TRUE;
 }
 
@@ -115,34 +114,27 @@ BOOL DrawSkinTextF(GpGraphics* pGraphics, CString strText, float x, float y, flo
     ARGB color = 0;
     if (!pGraphics || !SkinTextColor(nStyle, &color))
         return FALSE;
-    GpStringFormat* pFormat = nullptr;
-    if (!CreateSkinTextFormat(nAlign, &pFormat))
+    CGdiplusStringFormat format;
+    if (!CreateSkinTextFormat(nAlign, format.receive()))
+        return FALSE;
+    CGdiplusFont font;
+    CGdiplusSolidFill brush;
+    if (!CreateSkinTextFont(font.receive()) || GdipCreateSolidFill(color, brush.receive()) != Ok || !brush)
         return FALSE;
 
-    BOOL bDone = FALSE;
-    GpFont* pFont = nullptr;
-    GpSolidFill* pBrush = nullptr;
-    if (CreateSkinTextFont(&pFont) && GdipCreateSolidFill(color, &pBrush) == Ok && pBrush) {
-        const RectF layout(x, y, fWidth, fHeight);
-        const BOOL bDrawn = bMeasureOnly
-                            || GdipDrawString(pGraphics, strText, strText.GetLength(), pFont, &layout, pFormat,
-                                              pBrush) == Ok;
-        BOOL bMeasured = TRUE;
-        if (pMeasured) {
-            RectF box;
-            bMeasured = GdipMeasureString(pGraphics, strText, strText.GetLength(), pFont, &layout, pFormat, &box,
-                                          nullptr, nullptr) == Ok;
-            if (bMeasured)
-                *pMeasured = box;
-        }
-        bDone = bDrawn && bMeasured;
+    const RectF layout(x, y, fWidth, fHeight);
+    const BOOL bDrawn = bMeasureOnly
+                        || GdipDrawString(pGraphics, strText, strText.GetLength(), font.get(), &layout,
+                                          format.get(), brush.get()) == Ok;
+    BOOL bMeasured = TRUE;
+    if (pMeasured) {
+        RectF box;
+        bMeasured = GdipMeasureString(pGraphics, strText, strText.GetLength(), font.get(), &layout, format.get(),
+                                      &box, nullptr, nullptr) == Ok;
+        if (bMeasured)
+            *pMeasured = box;
     }
-    if (pBrush)
-        GdipDeleteBrush(pBrush);
-    if (pFont)
-        GdipDeleteFont(pFont);
-    GdipDeleteStringFormat(pFormat);
-    return bDone;
+    return bDrawn && bMeasured;
 }
 
 BOOL DrawSkinText(bool bMeasureOnly, RectF* pMeasured, GpGraphics* pGraphics, CString strText, int x, int y,
@@ -153,21 +145,13 @@ BOOL DrawSkinText(bool bMeasureOnly, RectF* pMeasured, GpGraphics* pGraphics, CS
                          nStyle);
 }
 
-CTextGraphics::CTextGraphics(HDC hDC) : m_pGraphics(nullptr)
+CTextGraphics::CTextGraphics(HDC hDC)
 {
-    GpGraphics* pGraphics = nullptr;
-    if (GdipCreateFromHDC(hDC, &pGraphics) != Ok || !pGraphics)
+    CGdiplusGraphics graphics;
+    if (GdipCreateFromHDC(hDC, graphics.receive()) != Ok || !graphics)
         return;
-    if (GdipSetTextRenderingHint(pGraphics, TextRenderingHintAntiAlias) != Ok
-        || GdipSetTextContrast(pGraphics, 0) != Ok) {
-        GdipDeleteGraphics(pGraphics);
+    if (GdipSetTextRenderingHint(graphics.get(), TextRenderingHintAntiAlias) != Ok
+        || GdipSetTextContrast(graphics.get(), 0) != Ok)
         return;
-    }
-    m_pGraphics = pGraphics;
-}
-
-CTextGraphics::~CTextGraphics()
-{
-    if (m_pGraphics)
-        GdipDeleteGraphics(m_pGraphics);
+    m_graphics = std::move(graphics);
 }

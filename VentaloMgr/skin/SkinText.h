@@ -56,13 +56,10 @@ BOOL DrawSkinText(bool bMeasureOnly, Gdiplus::RectF* pMeasured, Gdiplus::GpGraph
 class CTextGraphics {
 public:
     explicit CTextGraphics(HDC hDC);
-    ~CTextGraphics();
-    CTextGraphics(const CTextGraphics&) = delete;
-    CTextGraphics& operator=(const CTextGraphics&) = delete;
 
     // Null when the context could not be made.
-    Gdiplus::GpGraphics* Get() const { return m_pGraphics; }
+    Gdiplus::GpGraphics* Get() const { return m_graphics.get(); }
 
 private:
-    Gdiplus::GpGraphics* m_pGraphics;
+    CGdiplusGraphics m_graphics;
 };

@@ -1,0 +1,139 @@
+// Owners of system handles. Each owner frees its handle exactly once, when it
+// is destroyed or reset, unless release() hands the handle back first.
+// Header-only on windows.h, so every program, the framework and the skin kit
+// can use these; a kind that is never used costs nothing.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+// Owns one handle. Traits give the handle's Type, its empty value (Invalid())
+// and the call that frees it (Close). Move-only: a moved-from owner is empty.
+template <class Traits>
+class CScopedHandle {
+public:
+    typedef typename Traits::Type Type;
+
+    CScopedHandle() : m_h(Traits::Invalid()) {}
+    explicit CScopedHandle(Type h) : m_h(h) {}
+    CScopedHandle(CScopedHandle&& other) : m_h(other.release()) {}
+    // Safe on itself: the handle is taken out before anything is freed.
+    CScopedHandle& operator=(CScopedHandle&& other)
+    {
+        reset(other.release());
+        return *this;
+    }
+    ~CScopedHandle() { reset(); }
+
+    CScopedHandle(const CScopedHandle&) = delete;
+    CScopedHandle& operator=(const CScopedHandle&) = delete;
+
+    Type get() const { return m_h; }
+    explicit operator bool() const { return m_h != Traits::Invalid(); }
+
+    // The caller takes the handle over; this owner is empty afterwards.
+    Type release()
+    {
+        Type h = m_h;
+        m_h = Traits::Invalid();
+        return h;
+    }
+
+    // Frees the handle held, if any, and holds h instead. Holding the same
+    // handle again frees nothing.
+    void reset(Type h = Traits::Invalid())
+    {
+        Type old = m_h;
+        m_h = h;
+        if (old != Traits::Invalid() && old != h)
+            Traits::Close(old);
+    }
+
+    // The address a call stores a new handle at. Whatever was held is freed
+    // first, so the call never overwrites a live handle; a failing call
+    // leaves the owner empty.
+    Type* receive()
+    {
+        reset();
+        return &m_h;
+    }
+
+private:
+    Type m_h;
+};
+
+// A handle whose empty value is null, freed by pfnClose.
+template <class T, auto pfnClose>
+struct NullHandleTraits {
+    typedef T Type;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { pfnClose(h); }
+};
+
+// CreateFile reports failure with INVALID_HANDLE_VALUE instead of null.
+struct FileHandleTraits {
+    typedef HANDLE Type;
+    static Type Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Type h) { CloseHandle(h); }
+};
+
+// Events, threads, processes, tokens: every kernel object but files.
+typedef CScopedHandle<NullHandleTraits<HANDLE, CloseHandle>> CKernelHandle;
+typedef CScopedHandle<FileHandleTraits> CFileHandle;
+// A key opened or created below a root; never a predefined root itself.
+typedef CScopedHandle<NullHandleTraits<HKEY, RegCloseKey>> CRegistryKey;
+// The service control manager, and services opened or created on it.
+typedef CScopedHandle<NullHandleTraits<SC_HANDLE, CloseServiceHandle>> CServiceHandle;
+// A pen, brush, font, bitmap or region. It must no longer be selected into a
+// context when it is freed: free the context first, or use CSelectedObject.
+template <class T>
+using CGdiObjectHandle = CScopedHandle<NullHandleTraits<T, DeleteObject>>;
+// A memory context from CreateCompatibleDC. Whatever is selected into it when
+// it goes stays alive: bitmaps need their own owner.
+typedef CScopedHandle<NullHandleTraits<HDC, DeleteDC>> CMemoryDCHandle;
+// A module from LoadLibrary; its functions must not be called once it goes.
+typedef CScopedHandle<NullHandleTraits<HMODULE, FreeLibrary>> CLibraryHandle;
+
+// A window's context borrowed with GetDC (the screen's for a null window) and
+// given back with ReleaseDC, which needs the window as well.
+class CWindowDCHandle {
+public:
+    explicit CWindowDCHandle(HWND hWnd) : m_hWnd(hWnd), m_hDC(GetDC(hWnd)) {}
+    ~CWindowDCHandle()
+    {
+        if (m_hDC)
+            ReleaseDC(m_hWnd, m_hDC);
+    }
+    CWindowDCHandle(const CWindowDCHandle&) = delete;
+    CWindowDCHandle& operator=(const CWindowDCHandle&) = delete;
+
+    HDC get() const { return m_hDC; }
+    explicit operator bool() const { return m_hDC != nullptr; }
+
+private:
+    HWND m_hWnd;
+    HDC m_hDC;
+};
+
+// Selects a pen, brush, font or bitmap into a context for one scope and then
+// selects back what it replaced, so that the object can be freed afterwards
+// and the context keeps its own. Not for regions, which SelectObject copies.
+class CSelectedObject {
+public:
+    CSelectedObject(HDC hDC, HGDIOBJ hObject) : m_hDC(hDC), m_hPrevious(SelectObject(hDC, hObject)) {}
+    ~CSelectedObject()
+    {
+        if (m_hPrevious)
+            SelectObject(m_hDC, m_hPrevious);
+    }
+    CSelectedObject(const CSelectedObject&) = delete;
+    CSelectedObject& operator=(const CSelectedObject&) = delete;
+
+    // Whether the object was selected.
+    explicit operator bool() const { return m_hPrevious != nullptr; }
+
+private:
+    HDC m_hDC;
+    HGDIOBJ m_hPrevious;
+};
