@@ -25,29 +25,44 @@ INT_PTR CALLBACK WfxDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     return result;
 }
 
-INT_PTR CDialog::DoModal()
+HWND CDialog::CreateFromTemplate(HWND hOwner)
 {
     HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
     HRSRC hResource = ::FindResourceW(hInstance, MAKEINTRESOURCEW(m_nIDTemplate), MAKEINTRESOURCEW(5));
     HGLOBAL hTemplate = hResource ? ::LoadResource(hInstance, hResource) : nullptr;
     const DLGTEMPLATE* pTemplate = hTemplate ? static_cast<const DLGTEMPLATE*>(::LockResource(hTemplate)) : nullptr;
     if (!pTemplate || m_hWnd)
-        return -1;
+        return nullptr;
 
-    HWND hOwner = m_pParentWnd && m_pParentWnd->m_hWnd ? ::GetAncestor(m_pParentWnd->m_hWnd, GA_ROOT) : nullptr;
-    m_bEndModal = FALSE;
-    m_nModalResult = -1;
     WfxThreadState& state = WfxGetThreadState();
     CWnd* pPreviousInit = state.pWndInit;
     state.pWndInit = this;
     HWND hDialog = ::CreateDialogIndirectParamW(hInstance, pTemplate, hOwner, WfxDialogProc, 0);
     state.pWndInit = pPreviousInit;
+    if (hDialog && m_hWnd != hDialog) {  // not ours after all
+        ::DestroyWindow(hDialog);
+        return nullptr;
+    }
+    return hDialog;
+}
+
+BOOL CDialog::Create(CWnd* pParentWnd)
+{
+    if (pParentWnd)
+        m_pParentWnd = pParentWnd;
+    m_bEndModal = FALSE;
+    m_nModalResult = -1;
+    return CreateFromTemplate(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr) != nullptr;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HWND hOwner = m_pParentWnd && m_pParentWnd->m_hWnd ? ::GetAncestor(m_pParentWnd->m_hWnd, GA_ROOT) : nullptr;
+    m_bEndModal = FALSE;
+    m_nModalResult = -1;
+    HWND hDialog = CreateFromTemplate(hOwner);
     if (!hDialog)
         return -1;
-    if (m_hWnd != hDialog) {  // not ours after all
-        ::DestroyWindow(hDialog);
-        return -1;
-    }
 
     const BOOL bDisableOwner = hOwner && ::IsWindowEnabled(hOwner);
     if (bDisableOwner)

@@ -27,6 +27,9 @@ public:
     // returns the code given to EndDialog; -1 when the dialog could not be
     // made, IDCANCEL when the thread was asked to quit.
     virtual INT_PTR DoModal();
+    // Creates the dialog without running a loop (the caller's loop offers
+    // messages as RunModalLoop does); FALSE when it could not be made.
+    BOOL Create(CWnd* pParentWnd = nullptr);
     // Ends the modal loop with nResult once the current message is handled.
     void EndDialog(int nResult);
     // Runs DoDataExchange in the given direction.
@@ -49,6 +52,9 @@ protected:
 
 private:
     friend INT_PTR CALLBACK WfxDialogProc(HWND, UINT, WPARAM, LPARAM);
+    // Creates the window from the template, bound to this object.
+    HWND CreateFromTemplate(HWND hOwner);
+
     INT_PTR m_nModalResult = -1;
     BOOL m_bEndModal = FALSE;
 };

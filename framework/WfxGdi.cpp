@@ -1,6 +1,8 @@
 #include "WfxGdi.h"
 
 #include "WfxThreadState.h"
+
+#include <utility>
 #include "WfxWnd.h"
 
 
@@ -118,11 +120,12 @@ POINT CDC::SetWindowOrg(int x, int y)
     return ptOld;
 }
 
-BOOL CDC::AlphaBlend(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, BYTE constantAlpha)
+BOOL CDC::AlphaBlend(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, BYTE constantAlpha,
+                     BOOL bSourceAlpha)
 {
     if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC)
         return FALSE;
-    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, constantAlpha, AC_SRC_ALPHA};
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, constantAlpha, static_cast<BYTE>(bSourceAlpha ? AC_SRC_ALPHA : 0)};
     return ::AlphaBlend(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, nWidth, nHeight, blend);
 }
 
@@ -201,6 +204,16 @@ void CSurfaceDC::Release()
     m_hOriginalBitmap = nullptr;
     m_nWidth = 0;
     m_nHeight = 0;
+}
+
+void CSurfaceDC::Swap(CSurfaceDC& other)
+{
+    std::swap(m_hDC, other.m_hDC);
+    std::swap(m_hAttribDC, other.m_hAttribDC);
+    std::swap(m_hBitmap, other.m_hBitmap);
+    std::swap(m_hOriginalBitmap, other.m_hOriginalBitmap);
+    std::swap(m_nWidth, other.m_nWidth);
+    std::swap(m_nHeight, other.m_nHeight);
 }
 
 BOOL CSurfaceDC::DeleteDC()

@@ -103,9 +103,12 @@ public:
     POINT SetWindowOrg(int x, int y);
 
     // Blends nWidth x nHeight of pSrcDC at (xSrc, ySrc) over this context at
-    // (x, y): source-over with the source's own premultiplied alpha times the
-    // constant alpha.
-    BOOL AlphaBlend(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, BYTE constantAlpha);
+    // (x, y) with the constant alpha: source-over with the source's own
+    // premultiplied alpha when bSourceAlpha, else a plain cross-fade (for an
+    // opaque source in the device's format, whose alpha bytes GDI drawing
+    // leaves undefined).
+    BOOL AlphaBlend(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, BYTE constantAlpha,
+                    BOOL bSourceAlpha = TRUE);
 
     HDC m_hDC = nullptr;        // output
     HDC m_hAttribDC = nullptr;  // attribute queries; the same as m_hDC unless borrowed otherwise
@@ -166,6 +169,8 @@ public:
     BOOL Adopt(HBITMAP hBitmap);
     // Frees the context and the bitmap; safe on an empty surface.
     void Release();
+    // Exchanges what the two surfaces hold.
+    void Swap(CSurfaceDC& other);
     BOOL DeleteDC() override;
 
     BOOL IsReady() const { return m_hDC != nullptr; }

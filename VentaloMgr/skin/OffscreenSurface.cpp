@@ -57,3 +57,19 @@ BOOL DeleteOffscreenSurface(HDC hSurfaceDC)
         DeleteObject(hBitmap);
     return TRUE;
 }
+
+BOOL CreateImageSurfacePair(Gdiplus::Bitmap* pSource, CSurfaceDC* pImage, CSurfaceDC* pBack)
+{
+    if (!pImage || !pBack)
+        return FALSE;
+    HBITMAP hImage = nullptr;
+    CSurfaceDC image;
+    CSurfaceDC back;
+    if (!CreateScaledHBitmap(pSource, g_fDisplayScale, &hImage) || !image.Adopt(hImage)
+        || !back.Create(nullptr, image.Width(), image.Height())
+        || !back.BitBlt(0, 0, image.Width(), image.Height(), &image, 0, 0, SRCCOPY))
+        return FALSE;
+    pImage->Swap(image);
+    pBack->Swap(back);
+    return TRUE;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SkinGdiplus.h"
+#include "WfxGdi.h"
 
 // Puts the source at g_fDisplayScale into a new image surface (32-bit DIB
 // section, premultiplied alpha) and makes a back buffer of the screen's format
@@ -15,3 +16,8 @@ BOOL CreateImageDCPair(Gdiplus::Bitmap* pSource, int* pnWidth, int* pnHeight, HD
 // Deletes a surface: its device context and the bitmap selected into it
 // (DeleteDC alone would leave the bitmap behind).
 BOOL DeleteOffscreenSurface(HDC hSurfaceDC);
+
+// The same pair held in surfaces, as windows keep them: the image surface and
+// the back buffer, each the size of the scaled source. On failure both keep
+// what they held.
+BOOL CreateImageSurfacePair(Gdiplus::Bitmap* pSource, CSurfaceDC* pImage, CSurfaceDC* pBack);

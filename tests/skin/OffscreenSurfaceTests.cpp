@@ -120,3 +120,37 @@ TEST_F(OffscreenSurfaceTest, DeletingNoSurfaceFails)
 {
     EXPECT_FALSE(DeleteOffscreenSurface(NULL));
 }
+
+// The form windows keep: the same two surfaces, held by their owner type.
+TEST_F(OffscreenSurfaceTest, TheSurfacePairMatchesTheHandlePairAndKeepsOldSurfacesOnFailure)
+{
+    g_fDisplayScale = 1.25f;
+    Bitmap* pSource = nullptr;
+    ASSERT_TRUE(LoadBitmapResource(&pSource, L"BKGND_SMALL", L"IMAGE", GetModuleHandleW(NULL)));
+    std::unique_ptr<Bitmap> source(pSource);
+    HDC hImageDC = NULL;
+    HDC hBackDC = NULL;
+    ASSERT_TRUE(CreateImageDCPair(source.get(), nullptr, nullptr, &hImageDC, &hBackDC));
+
+    CSurfaceDC image;
+    CSurfaceDC back;
+    ASSERT_TRUE(CreateImageSurfacePair(source.get(), &image, &back));
+    EXPECT_EQ(875, image.Width());
+    EXPECT_EQ(375, image.Height());
+    EXPECT_EQ(875, back.Width());
+    const Pixels expected = ReadSurface(hBackDC, 875, 375);
+    const Pixels actual = ReadSurface(back, 875, 375);
+    EXPECT_EQ(expected.argb, actual.argb);
+    Pixels imagePixels;
+    ASSERT_TRUE(ReadDibSection(SurfaceBitmap(image), &imagePixels));
+    Pixels expectedImage;
+    ASSERT_TRUE(ReadDibSection(SurfaceBitmap(hImageDC), &expectedImage));
+    EXPECT_EQ(expectedImage.argb, imagePixels.argb);
+    DeleteOffscreenSurface(hImageDC);
+    DeleteOffscreenSurface(hBackDC);
+
+    const HDC hHeldImage = image;
+    EXPECT_FALSE(CreateImageSurfacePair(nullptr, &image, &back));
+    EXPECT_EQ(hHeldImage, static_cast<HDC>(image)) << "a failure keeps what the surfaces held";
+    EXPECT_FALSE(CreateImageSurfacePair(source.get(), nullptr, &back));
+}

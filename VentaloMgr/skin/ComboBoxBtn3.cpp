@@ -1,0 +1,214 @@
+#include "ComboBoxBtn3.h"
+
+#include <cwchar>
+
+#include "ComboBoxList3.h"
+
+namespace {
+
+bool IsFaceKey(WPARAM nKey)
+{
+    return nKey == VK_LEFT || nKey == VK_UP || nKey == VK_RIGHT || nKey == VK_DOWN || nKey == VK_RETURN;
+}
+
+}  // namespace
+
+CComboBoxBtn3::CComboBoxBtn3(CComboBox3* pCombo, const ComboFaceSetup& setup)
+    : m_pNormalImage(setup.pNormalImage),
+      m_pHoverImage(setup.pHoverImage),
+      m_pClickImage(setup.pClickImage),
+      m_pFocusedImage(setup.pNormalImage),
+      m_nX(setup.x),
+      m_nY(setup.y),
+      m_nWidth(setup.nWidth),
+      m_nHeight(setup.nHeight),
+      m_nTextInset(setup.nTextInset),
+      m_font(setup.font),
+      m_szText{},
+      m_bDropped(FALSE),
+      m_nState(StateNormal),
+      m_hOwner(setup.hOwner),
+      m_pCombo(pCombo)
+{
+}
+
+CComboBoxBtn3::~CComboBoxBtn3()
+{
+    // Destroyed here rather than by the base, so that the window's last
+    // messages still reach this face.
+    DestroyWindow();
+}
+
+BOOL CComboBoxBtn3::CreateFace()
+{
+    const RECT rc = {m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight};
+    return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, CWnd::FromHandle(m_hOwner), 0);
+}
+
+void CComboBoxBtn3::SetText(LPCWSTR pszText)
+{
+    wcsncpy(m_szText, pszText ? pszText : L"", kComboTextMax);
+    m_szText[kComboTextMax] = L'\0';
+}
+
+bool CComboBoxBtn3::HasFocus() const
+{
+    return m_hWnd && ::GetFocus() == m_hWnd;
+}
+
+void CComboBoxBtn3::RedrawFace()
+{
+    if (!m_facePicture.Create(nullptr, m_nWidth, m_nHeight))
+        return;
+    const bool bFocused = HasFocus();
+    const CSurfaceDC* pLook = m_nState == StateHovered ? m_pHoverImage
+                              : m_nState == StatePressed ? m_pClickImage
+                              : bFocused ? m_pFocusedImage
+                                         : m_pNormalImage;
+    if (m_bDropped)
+        pLook = m_pClickImage;
+    if (pLook && pLook->IsReady())
+        ::BitBlt(m_facePicture, 0, 0, m_nWidth, m_nHeight, *pLook, 0, 0, SRCCOPY);
+    if (m_szText[0]) {
+        const bool bActive = m_nState != StateNormal || bFocused;
+        DrawComboText(m_facePicture, m_szText, m_font, bActive, m_nTextInset, 0, m_nWidth, m_nHeight);
+    }
+}
+
+void CComboBoxBtn3::Refresh()
+{
+    RedrawFace();
+    if (m_hWnd)
+        InvalidateRect(nullptr, FALSE);
+}
+
+void CComboBoxBtn3::ShowClosed()
+{
+    m_nState = StateNormal;
+    m_bDropped = FALSE;
+    Refresh();
+}
+
+BOOL CComboBoxBtn3::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && IsFaceKey(pMsg->wParam)) {
+        SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CComboBoxBtn3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return OnCreate();
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove();
+        return Default();
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown();
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp();
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam));
+        return 0;
+    case WM_KILLFOCUS:
+        Refresh();
+        return Default();
+    case WM_MOUSEWHEEL:
+        // One item per message, however far the wheel turned.
+        m_pCombo->StepSelection(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -1 : 1);
+        return TRUE;
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CComboBoxBtn3::OnCreate()
+{
+    if (Default() == -1)
+        return -1;
+    if (!m_facePicture.Create(nullptr, m_nWidth, m_nHeight))
+        return -1;
+    RedrawFace();
+    return 0;
+}
+
+void CComboBoxBtn3::OnPaint()
+{
+    CPaintDC dc(this);
+    if (m_facePicture.IsReady())
+        dc.BitBlt(0, 0, m_nWidth, m_nHeight, &m_facePicture, 0, 0, SRCCOPY);
+}
+
+void CComboBoxBtn3::OnMouseMove()
+{
+    TRACKMOUSEEVENT tme = {};
+    tme.cbSize = sizeof(tme);
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = m_hWnd;
+    ::TrackMouseEvent(&tme);
+    if (m_nState != StateHovered) {
+        m_nState = StateHovered;
+        Refresh();
+    }
+}
+
+void CComboBoxBtn3::OnMouseLeave()
+{
+    // While the list is open the face keeps its pressed look.
+    if (m_bDropped)
+        return;
+    m_nState = StateNormal;
+    Refresh();
+}
+
+void CComboBoxBtn3::OnLButtonDown()
+{
+    m_nState = StatePressed;
+    m_bDropped = TRUE;
+    // The pressed look shows at once, before the list starts to unroll.
+    Refresh();
+    UpdateWindow();
+    if (!m_pCombo->OpenList()) {
+        ShowClosed();
+        return;
+    }
+    m_pCombo->GetList()->SetFocus();
+}
+
+void CComboBoxBtn3::OnLButtonUp()
+{
+    if (m_nState != StateHovered) {
+        m_nState = StateHovered;
+        Refresh();
+    }
+}
+
+void CComboBoxBtn3::OnKeyDown(UINT nKey)
+{
+    switch (nKey) {
+    case VK_RETURN:
+        OnLButtonDown();
+        break;
+    case VK_LEFT:
+    case VK_UP:
+        m_pCombo->StepSelection(-1);
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        m_pCombo->StepSelection(1);
+        break;
+    default:
+        break;
+    }
+}

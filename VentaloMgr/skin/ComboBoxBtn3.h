@@ -1,0 +1,82 @@
+// The face of the combo box: a child window of the dialog that shows the
+// selected item on a button-like picture (its drop-down arrow is part of the
+// picture). A click or Enter drops the list; the arrow keys and the wheel
+// step through the items without opening it.
+#pragma once
+
+#include <windows.h>
+
+#include "ComboBox3.h"
+#include "WfxWnd.h"
+
+// What the face is made from; the looks stay the combo object's.
+struct ComboFaceSetup {
+    const CSurfaceDC* pNormalImage;  // also the look of the focused face
+    const CSurfaceDC* pHoverImage;
+    const CSurfaceDC* pClickImage;   // pressed, and whenever the list is open
+    int x;                           // in the owner's client area
+    int y;
+    int nWidth;
+    int nHeight;
+    int nTextInset;
+    CComboFont font;
+    HWND hOwner;
+};
+
+class CComboBoxBtn3 : public CWnd {
+public:
+    enum State { StateNormal = 0, StateHovered = 1, StatePressed = 2 };
+
+    CComboBoxBtn3(CComboBox3* pCombo, const ComboFaceSetup& setup);
+    ~CComboBoxBtn3() override;
+
+    // While the face has the focus, the arrow keys and Enter are its own:
+    // Enter opens the list rather than reaching the dialog's accelerator.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // The window: visible child of the owner at the face's place, id 0.
+    BOOL CreateFace();
+    // The text shown, cut to kComboTextMax characters; not redrawn here.
+    void SetText(LPCWSTR pszText);
+    LPCWSTR GetText() const { return m_szText; }
+    // Composes the face picture anew from the look of the state and the text.
+    void RedrawFace();
+    // Redraws and has the window repainted.
+    void Refresh();
+    // The list has closed: back to normal, not dropped, repainted.
+    void ShowClosed();
+
+    int GetState() const { return m_nState; }
+    bool IsDropped() const { return m_bDropped != FALSE; }
+    const CSurfaceDC& FacePicture() const { return m_facePicture; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT OnCreate();
+    void OnPaint();
+    void OnMouseMove();
+    void OnMouseLeave();
+    void OnLButtonDown();
+    void OnLButtonUp();
+    void OnKeyDown(UINT nKey);
+    bool HasFocus() const;
+
+    CSurfaceDC m_facePicture;           // what the window shows, face size
+    const CSurfaceDC* m_pNormalImage;   // borrowed looks
+    const CSurfaceDC* m_pHoverImage;
+    const CSurfaceDC* m_pClickImage;
+    const CSurfaceDC* m_pFocusedImage;  // the normal look: focus shows only in the text colour
+    int m_nX;
+    int m_nY;
+    int m_nWidth;
+    int m_nHeight;
+    int m_nTextInset;
+    CComboFont m_font;
+    WCHAR m_szText[kComboTextMax + 1];
+    BOOL m_bDropped;                    // the list is open (or unrolling)
+    int m_nState;                       // State
+    HWND m_hOwner;                      // borrowed
+    CComboBox3* m_pCombo;               // borrowed: the combo object owns this face
+};

@@ -1,0 +1,57 @@
+#include "ComboFont.h"
+
+#include <cwchar>
+
+#include "LangClass.h"
+#include "SkinText.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+const float kComboEmSize = 15.0f;
+const BYTE kWhite[3] = {255, 255, 255};
+
+}  // namespace
+
+CComboFont MakeComboFont(float fFontScale)
+{
+    CComboFont font = {};
+    font.m_fSize = kComboEmSize * fFontScale;
+    for (int i = 0; i < 3; ++i) {
+        font.m_normalColor[i] = kWhite[i];
+        font.m_activeColor[i] = kWhite[i];
+    }
+    wcsncpy(font.m_szFaceName, SkinFontFace(g_nLangClass), kComboFaceNameMax);
+    font.m_szFaceName[kComboFaceNameMax] = L'\0';
+    return font;
+}
+
+void DrawComboText(HDC hDC, LPCWSTR pszText, const CComboFont& font, bool bActive, int x, int y, int nWidth,
+                   int nHeight)
+{
+    // The drawing context is declared first so that it goes last, after
+    // everything drawn with it has reached the surface.
+    CTextGraphics graphics(hDC);
+    if (!graphics.Get())
+        return;
+    // Unlike the page texts, the items are neither wrapped at a given width
+    // nor trimmed: the face and rows are made for them.
+    CGdiplusStringFormat format;
+    if (GdipCreateStringFormat(0, LANG_NEUTRAL, format.receive()) != Ok || !format)
+        return;
+    GdipSetStringFormatAlign(format.get(), StringAlignmentNear);
+    GdipSetStringFormatLineAlign(format.get(), StringAlignmentCenter);
+
+    CGdiplusFont gdipFont;
+    if (!CreateSkinFont(font.m_szFaceName, font.m_fSize, gdipFont.receive()))
+        return;
+    const BYTE* pColor = bActive ? font.m_activeColor : font.m_normalColor;
+    CGdiplusSolidFill brush;
+    if (GdipCreateSolidFill(Color::MakeARGB(255, pColor[0], pColor[1], pColor[2]), brush.receive()) != Ok || !brush)
+        return;
+    const RectF layout(static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(nWidth),
+                       static_cast<REAL>(nHeight));
+    GdipDrawString(graphics.Get(), pszText, -1, gdipFont.get(), &layout, format.get(), brush.get());
+}

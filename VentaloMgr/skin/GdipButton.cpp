@@ -1,0 +1,277 @@
+#include "GdipButton.h"
+
+#include "DisplayScale.h"
+#include "ImageResources.h"
+#include "MemDC.h"
+#include "SkinConstants.h"
+#include "SkinText.h"
+
+using namespace Gdiplus;
+
+CGdipButton::~CGdipButton() = default;
+
+BOOL CGdipButton::LoadImages(LPCWSTR pszNormal, LPCWSTR pszDisabled, BOOL bStartDisabled, LPCWSTR pszHovered,
+                             LPCWSTR pszPressed, HDC hParentBackDC)
+{
+    m_fScale = g_fDisplayScale;
+    m_hParentBackDC = hParentBackDC;
+    auto load = [](LPCWSTR pszName, CGdiplusBitmap& slot) {
+        Bitmap* pBitmap = nullptr;
+        if (!pszName || !LoadImageBitmap(pszName, nullptr, &pBitmap))
+            return false;
+        slot.reset(pBitmap);
+        return true;
+    };
+    load(pszHovered, m_pImage[kLookHovered]);
+    load(pszPressed, m_pImage[kLookPressed]);
+    if (load(pszDisabled, m_pImage[kLookDisabled]))
+        m_bDisabled = bStartDisabled;
+    if (!load(pszNormal, m_pImage[kLookNormal]))
+        return FALSE;
+    m_nWidth = ScaledSize(static_cast<int>(m_pImage[kLookNormal].get()->GetWidth()), m_fScale);
+    m_nHeight = ScaledSize(static_cast<int>(m_pImage[kLookNormal].get()->GetHeight()), m_fScale);
+    return TRUE;
+}
+
+void CGdipButton::SetCaption(LPCWSTR pszCaption, int nStyleNormal, int nStyleHovered, int nStylePressed,
+                             int nStyleDisabled, int nExtraHeight)
+{
+    m_strCaption = pszCaption;
+    m_nTextStyle[kLookNormal] = nStyleNormal;
+    m_nTextStyle[kLookHovered] = nStyleHovered;
+    m_nTextStyle[kLookPressed] = nStylePressed;
+    m_nTextStyle[kLookDisabled] = nStyleDisabled;
+    m_nCaptionExtraHeight = nExtraHeight;
+}
+
+void CGdipButton::SetDisabled(BOOL bDisabled)
+{
+    m_bDisabled = bDisabled;
+    ModifyStyle(bDisabled ? 0 : WS_DISABLED, bDisabled ? WS_DISABLED : 0);
+    if (m_bBuilt)
+        UpdateState();
+}
+
+void CGdipButton::ReleaseImages()
+{
+    for (auto& pImage : m_pImage)
+        pImage.reset();
+}
+
+void CGdipButton::PreSubclassWindow()
+{
+    // From now on the control asks its owner to draw it, which reflects the
+    // request back here (DrawItem).
+    ModifyStyle(0, BS_OWNERDRAW, SWP_FRAMECHANGED);
+}
+
+BOOL CGdipButton::PreTranslateMessage(MSG* pMsg)
+{
+    // A double click acts as two single clicks: an owner-drawn button would
+    // otherwise report a double click instead of the second click.
+    if (pMsg->message == WM_LBUTTONDBLCLK && pMsg->hwnd == m_hWnd)
+        pMsg->message = WM_LBUTTONDOWN;
+    return CButton::PreTranslateMessage(pMsg);
+}
+
+void CGdipButton::DrawItem(LPDRAWITEMSTRUCT pItem)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    ::BitBlt(pItem->hDC, 0, 0, rcClient.Width(), rcClient.Height(), m_dcFrame, 0, 0, SRCCOPY);
+}
+
+HBRUSH CGdipButton::CtlColor(CDC* pDC, UINT)
+{
+    // The control asks for its colours whenever it paints: the first time is
+    // when the owner's background under the button is final.
+    if (!m_bBuilt && m_pImage[kLookNormal] && pDC)
+        ComposeLooks(pDC);
+    return nullptr;
+}
+
+void CGdipButton::ComposeLooks(CDC* pDC)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int nWidth = rcClient.Width();
+    const int nHeight = rcClient.Height();
+    if (nWidth <= 0 || nHeight <= 0)
+        return;
+    CMemDC composition(pDC, rcClient);
+    HDC hComposition = composition.GetSafeHdc();
+
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    ::ScreenToClient(::GetParent(m_hWnd), reinterpret_cast<LPPOINT>(&rcWindow.left));
+    m_dcBack.Create(m_hParentBackDC, nWidth, nHeight);
+    ::BitBlt(m_dcBack, 0, 0, nWidth, nHeight, m_hParentBackDC, rcWindow.left, rcWindow.top, SRCCOPY);
+
+    if (!m_dcPrev.IsReady())
+        m_dcPrev.Create(hComposition, nWidth, nHeight);
+    if (!m_dcFrame.IsReady())
+        m_dcFrame.Create(hComposition, nWidth, nHeight);
+
+    for (int i = 0; i < kLookCount; ++i) {
+        composition.BitBlt(0, 0, nWidth, nHeight, &m_dcBack, 0, 0, SRCCOPY);
+        Bitmap* pImage = m_pImage[i] ? m_pImage[i].get() : m_pImage[kLookNormal].get();
+        {
+            Graphics pictures(hComposition);
+            pictures.DrawImage(pImage, 0, 0, ScaledSize(static_cast<int>(pImage->GetWidth()), m_fScale),
+                               ScaledSize(static_cast<int>(pImage->GetHeight()), m_fScale));
+        }
+        if (!m_strCaption.IsEmpty()) {
+            CTextGraphics text(hComposition);
+            DrawSkinText(false, nullptr, text.Get(), m_strCaption, 0, 0, nWidth, nHeight + m_nCaptionExtraHeight,
+                         kAlignCentreMiddle, m_nTextStyle[i]);
+        }
+        m_dcLook[i].Create(hComposition, nWidth, nHeight);
+        m_dcLook[i].BitBlt(0, 0, nWidth, nHeight, &composition, 0, 0, SRCCOPY);
+    }
+    ReleaseImages();
+
+    if (m_bDisabled)
+        ModifyStyle(0, WS_DISABLED);
+    m_dcFrame.BitBlt(0, 0, nWidth, nHeight, &m_dcLook[m_bDisabled ? kLookDisabled : m_nState], 0, 0, SRCCOPY);
+    m_bBuilt = TRUE;
+    // Leaving scope copies the composition buffer onto the paint context; the
+    // owner-draw paint that follows covers it with m_dcFrame.
+}
+
+void CGdipButton::BlendFrame(BYTE nAlpha)
+{
+    const int nWidth = m_dcFrame.Width();
+    const int nHeight = m_dcFrame.Height();
+    m_dcFrame.BitBlt(0, 0, nWidth, nHeight, &m_dcPrev, 0, 0, SRCCOPY);
+    // The looks are opaque (composed on the opaque dialog background), so the
+    // frame is a plain cross-fade; their alpha bytes, left by GDI and GDI+
+    // drawing on a device-format surface, must not take part.
+    m_dcFrame.AlphaBlend(0, 0, nWidth, nHeight, &m_dcLook[m_nState], 0, 0, nAlpha, FALSE);
+}
+
+void CGdipButton::ShowLookAtOnce()
+{
+    m_dcFrame.BitBlt(0, 0, m_dcFrame.Width(), m_dcFrame.Height(), &m_dcLook[m_nState], 0, 0, SRCCOPY);
+    Invalidate();
+}
+
+void CGdipButton::UpdateState()
+{
+    if (m_bTimerRunning)
+        KillTimer(kButtonFadeTimer.nId);
+    m_nState = m_bDisabled                ? kLookDisabled
+               : m_bHover && m_bPressed ? kLookPressed
+               : m_bHover               ? kLookHovered
+                                        : kLookNormal;
+    if (!m_bBuilt)
+        return;
+    if (!m_bAnimate || !IsWindowVisible()) {
+        ShowLookAtOnce();
+        return;
+    }
+    // Start from what the user sees now, which may be half a cross-fade.
+    {
+        CClientDC screen(this);
+        m_dcPrev.BitBlt(0, 0, m_nWidth, m_nHeight, &screen, 0, 0, SRCCOPY);
+    }
+    m_nStep = 1;
+    BlendFrame(FadeAlpha(m_nStep));
+    m_nStep = 2;
+    SetTimer(kButtonFadeTimer.nId, kButtonFadeTimer.nPeriod);
+    m_bTimerRunning = TRUE;
+    Invalidate();
+}
+
+void CGdipButton::OnTransitionTimer()
+{
+    if (m_nStep != kFadeSteps && m_bAnimate && IsWindowVisible()) {
+        BlendFrame(FadeAlpha(m_nStep));
+        ++m_nStep;
+        Invalidate();
+        return;
+    }
+    KillTimer(kButtonFadeTimer.nId);
+    m_bTimerRunning = FALSE;
+    ShowLookAtOnce();
+}
+
+void CGdipButton::OnMouseMove(WPARAM wParam)
+{
+    BOOL bRefresh = FALSE;
+    if (!m_bTracking) {
+        TRACKMOUSEEVENT track = {sizeof(track), TME_HOVER | TME_LEAVE, m_hWnd, 1};
+        m_bTracking = ::TrackMouseEvent(&track);
+        const BOOL bHeld = (wParam & MK_LBUTTON) != 0;
+        if (bHeld != m_bPressed) {
+            m_bPressed = bHeld;
+            bRefresh = TRUE;
+        }
+    }
+    POINT pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const BOOL bInside = pt.x >= 0 && pt.x < rcClient.Width() && pt.y >= 0 && pt.y < rcClient.Height();
+    if (bInside != m_bHover) {
+        m_bHover = bInside;
+        UpdateState();
+    } else if (bRefresh) {
+        UpdateState();
+    }
+}
+
+void CGdipButton::OnMouseHover()
+{
+    if (!m_bHover) {
+        m_bHover = TRUE;
+        UpdateState();
+    }
+}
+
+void CGdipButton::OnMouseLeave()
+{
+    m_bTracking = FALSE;
+    if (m_bHover) {
+        m_bHover = FALSE;
+        UpdateState();
+    }
+}
+
+LRESULT CGdipButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_TIMER:
+        if (wParam == kButtonFadeTimer.nId)
+            OnTransitionTimer();
+        break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(wParam);
+        break;
+    case WM_MOUSEHOVER:
+        OnMouseHover();
+        return 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (!m_bPressed) {
+            m_bPressed = TRUE;
+            UpdateState();
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (m_bPressed) {
+            m_bPressed = FALSE;
+            UpdateState();
+        }
+        break;
+    default:
+        break;
+    }
+    // The standard button keeps its own behaviour: capture, and BN_CLICKED
+    // when released over it.
+    return CButton::WindowProc(message, wParam, lParam);
+}

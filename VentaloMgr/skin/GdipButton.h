@@ -1,0 +1,74 @@
+// CGdipButton: a dialog's push button shown entirely from pictures, one per
+// look (normal, hovered, pressed, disabled), laid over the dialog's
+// background under it, with an optional caption, cross-fading in five steps
+// whenever the look changes. Clicks stay those of the standard button: the
+// owner gets BN_CLICKED and nothing else.
+//
+// Set-up by the owner: DDX_Control, LoadImages, move to m_nWidth x
+// m_nHeight, SetCaption. The four looks are composed at the first paint;
+// afterwards painting and animating only copy and blend surfaces.
+#pragma once
+
+#include "SkinGdiplus.h"
+#include "WfxWnd.h"
+
+class CGdipButton : public CButton {
+public:
+    enum Look { kLookNormal = 0, kLookHovered = 1, kLookPressed = 2, kLookDisabled = 3, kLookCount = 4 };
+
+    CGdipButton() = default;
+    ~CGdipButton() override;
+
+    // Pictures by IMAGE resource name (null: none; the look then uses the
+    // normal picture). bStartDisabled counts only when the disabled picture
+    // loads. FALSE, with the size untouched, when the normal picture is
+    // missing or cannot be decoded.
+    BOOL LoadImages(LPCWSTR pszNormal, LPCWSTR pszDisabled, BOOL bStartDisabled, LPCWSTR pszHovered,
+                    LPCWSTR pszPressed, HDC hParentBackDC);
+    // Caption and its style code per look; only before the first paint.
+    void SetCaption(LPCWSTR pszCaption, int nStyleNormal, int nStyleHovered, int nStylePressed, int nStyleDisabled,
+                    int nExtraHeight);
+    void SetDisabled(BOOL bDisabled);
+    void SetAnimate(BOOL bAnimate) { m_bAnimate = bAnimate; }
+    void ReleaseImages();
+
+    BOOL m_bAnimate = TRUE;
+    BOOL m_bBuilt = FALSE;
+    BOOL m_bHover = FALSE;
+    BOOL m_bTracking = FALSE;
+    BOOL m_bPressed = FALSE;
+    BOOL m_bDisabled = FALSE;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nTextStyle[kLookCount] = {};
+    CGdiplusBitmap m_pImage[kLookCount];
+    CString m_strCaption;
+    int m_nCaptionExtraHeight = 0;
+    HDC m_hParentBackDC = nullptr;  // borrowed: the owner's back buffer
+    float m_fScale = 1.0f;
+    int m_nStep = 0;
+    BOOL m_bTimerRunning = FALSE;
+    int m_nState = kLookNormal;
+    CSurfaceDC m_dcBack;              // the owner's background under the button
+    CSurfaceDC m_dcLook[kLookCount];  // the composed looks
+    CSurfaceDC m_dcPrev;              // what was on screen when a cross-fade started
+    CSurfaceDC m_dcFrame;             // what painting shows
+
+protected:
+    void PreSubclassWindow() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void DrawItem(LPDRAWITEMSTRUCT pItem) override;
+    HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void ComposeLooks(CDC* pDC);
+    void UpdateState();
+    void OnTransitionTimer();
+    void OnMouseMove(WPARAM wParam);
+    void OnMouseHover();
+    void OnMouseLeave();
+    // m_dcFrame := m_dcPrev with the current look blended over it at nAlpha.
+    void BlendFrame(BYTE nAlpha);
+    void ShowLookAtOnce();
+};
