@@ -191,28 +191,29 @@ TEST(DialogTest, WmCloseEndsTheDialogThroughOnCancel)
     EXPECT_EQ(1, dialog.nDestroy);
 }
 
+volatile LONG s_nSentAt;
+HANDLE s_hLoopRunning;
+
+DWORD WINAPI SendCloseWhenIdle(LPVOID pDialog)
+{
+    WaitForSingleObject(s_hLoopRunning, 10000);
+    Sleep(300);  // the loop is idle in GetMessage by now
+    s_nSentAt = static_cast<LONG>(GetTickCount());
+    SendMessageW(static_cast<HWND>(pDialog), WM_CLOSE, 0, 0);
+    return 0;
+}
+
 // The loop waits in GetMessage, which handles sent messages without
 // returning: ending the dialog from one must still end the loop at once.
 TEST(DialogTest, AWmCloseSentFromAnotherThreadEndsTheDialog)
 {
-    static volatile LONG s_nSentAt;
-    static HANDLE s_hLoopRunning;
     s_nSentAt = 0;
     s_hLoopRunning = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     CProbeDialog dialog;
     HANDLE hThread = nullptr;
     dialog.onInit = [&](CProbeDialog& d) {
         d.SetTimer(kSignalTimer, 1500);  // Wine's first window keeps the thread busy for a while
-        hThread = CreateThread(
-            nullptr, 0,
-            [](LPVOID p) -> DWORD {
-                WaitForSingleObject(s_hLoopRunning, 10000);
-                Sleep(300);  // the loop is idle in GetMessage by now
-                s_nSentAt = static_cast<LONG>(GetTickCount());
-                SendMessageW(static_cast<HWND>(p), WM_CLOSE, 0, 0);
-                return 0;
-            },
-            d.m_hWnd, 0, nullptr);
+        hThread = CreateThread(nullptr, 0, SendCloseWhenIdle, d.m_hWnd, 0, nullptr);
     };
     dialog.hLoopRunning = s_hLoopRunning;
     EXPECT_EQ(IDCANCEL, dialog.DoModal());

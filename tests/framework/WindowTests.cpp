@@ -229,6 +229,13 @@ DWORD WINAPI CreateOnOtherThread(LPVOID pParam)
     return 0;
 }
 
+DWORD WINAPI LookUpOnOtherThread(LPVOID pParam)
+{
+    auto* pProbe = static_cast<std::pair<HWND, bool>*>(pParam);
+    pProbe->second = CWnd::FromHandlePermanent(pProbe->first) != nullptr;
+    return 0;
+}
+
 TEST(WindowTest, EachThreadHasItsOwnHandleMap)
 {
     std::pair<HWND, bool> result(nullptr, false);
@@ -245,14 +252,7 @@ TEST(WindowTest, EachThreadHasItsOwnHandleMap)
     CRecordingWnd here;
     ASSERT_TRUE(CreateTestWindow(here));
     std::pair<HWND, bool> probe(here.m_hWnd, false);
-    hThread = CreateThread(
-        nullptr, 0,
-        [](LPVOID p) -> DWORD {
-            auto* pProbe = static_cast<std::pair<HWND, bool>*>(p);
-            pProbe->second = CWnd::FromHandlePermanent(pProbe->first) != nullptr;
-            return 0;
-        },
-        &probe, 0, nullptr);
+    hThread = CreateThread(nullptr, 0, LookUpOnOtherThread, &probe, 0, nullptr);
     WaitForSingleObject(hThread, 5000);
     CloseHandle(hThread);
     EXPECT_FALSE(probe.second) << "another thread's map does not hold this window";
