@@ -1,6 +1,7 @@
 #include "SettingsPageSample.h"
 
 #include "DisplayScale.h"
+#include "SkinConstants.h"
 #include "SkinText.h"
 
 namespace {
@@ -28,18 +29,20 @@ SettingsPageTexts DrawSettingsPageTexts(HDC hBackDC, int nPassedHours)
 
     const CString message = WithTitle(L"### is a program that gives you regular reminders to check and clean fan "
                                       L"filters to help ensure optimized cooling and system performance.");
-    result.nDrawn += DrawSkinText(false, nullptr, graphics.Get(), message, Px(53), Px(78), Px(600), Px(90), 0, 31);
+    result.nDrawn += DrawSkinText(false, nullptr, graphics.Get(), message, Px(53), Px(78), Px(600), Px(90),
+                                  kAlignLeftTop, kStylePageText);
 
     Gdiplus::RectF status;
     result.nDrawn += DrawSkinText(false, &status, graphics.Get(), WithTitle(L"### status"), Px(53), Px(186), Px(580),
-                                  Px(28), 3, 31);
+                                  Px(28), kAlignLeftMiddle, kStylePageText);
     result.fStatusWidth = status.Width;
 
     CString number;
     number.Format(L" %d ", nPassedHours);
     CString hours(L"Estimated fan filter usage time: ### hour(s)");
     hours.Replace(L"###", number);
-    result.nDrawn += DrawSkinText(false, nullptr, graphics.Get(), hours, Px(53), Px(214), Px(600), Px(28), 3, 31);
+    result.nDrawn += DrawSkinText(false, nullptr, graphics.Get(), hours, Px(53), Px(214), Px(600), Px(28),
+                                  kAlignLeftMiddle, kStylePageText);
 
     // The check box label: measured first, then drawn where the check box puts
     // it, the gap right of the box's left edge.
@@ -47,10 +50,12 @@ SettingsPageTexts DrawSettingsPageTexts(HDC hBackDC, int nPassedHours)
     const float fX = static_cast<float>(Px(56));
     const float fY = static_cast<float>(Px(242));
     result.nDrawn += DrawSkinTextF(graphics.Get(), L"Reset the usage time.", fX, fY, static_cast<float>(Px(580)),
-                                   static_cast<float>(Px(28)), &label, true, 3, 17);
+                                   static_cast<float>(Px(28)), &label, true, kAlignLeftMiddle,
+                                   kStyleSettingsCheckLabel);
     result.fLabelWidth = label.Width;
     const float fGap = static_cast<float>(Px(18));
     result.nDrawn += DrawSkinTextF(graphics.Get(), L"Reset the usage time.", fX + fGap, fY,
-                                   static_cast<float>(Px(580)), static_cast<float>(Px(28)), nullptr, false, 3, 17);
+                                   static_cast<float>(Px(580)), static_cast<float>(Px(28)), nullptr, false,
+                                   kAlignLeftMiddle, kStyleSettingsCheckLabel);
     return result;
 }
