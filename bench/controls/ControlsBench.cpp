@@ -186,11 +186,35 @@ void MeasureAt(float fScale)
         frames.push_back((t1 - t0) / kPartialSteps);
         baselines.push_back((t2 - t1) / kPartialSteps);
     }
-    pCombo->GetList()->ShowWindow(SW_HIDE);
     std::sort(frames.begin(), frames.end());
     std::sort(baselines.begin(), baselines.end());
     Report("combo unroll step", metrics.nListWidth, nListHeight, frames[frames.size() / 2],
            baselines[baselines.size() / 2]);
+
+    // Where an unroll step's time goes: the layered window's update from the
+    // list picture (its copy and blend), and the move of the window.
+    CComboBoxList3* pList = pCombo->GetList();
+    const CSurfaceDC& picture = pList->ListPicture();
+    RECT rcList;
+    pList->GetWindowRect(&rcList);
+    auto baseline = [&] { target.BitBlt(0, 0, metrics.nListWidth, nListHeight, &source, 0, 0, SRCCOPY); };
+    TimeSideBySide(
+        [&] {
+            POINT ptSource = {0, 0};
+            SIZE size = {metrics.nListWidth, nListHeight};
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            ::UpdateLayeredWindow(pList->m_hWnd, nullptr, nullptr, &size, picture, &ptSource, 0, &blend, ULW_ALPHA);
+        },
+        baseline, &fFrame, &fBaseline);
+    Report("  layered update only", metrics.nListWidth, nListHeight, fFrame, fBaseline);
+    int nToggle = 0;
+    TimeSideBySide(
+        [&] {
+            pList->MoveWindow(rcList.left, rcList.top, metrics.nListWidth, nListHeight - (nToggle++ & 1), TRUE);
+        },
+        baseline, &fFrame, &fBaseline);
+    Report("  window move only", metrics.nListWidth, nListHeight, fFrame, fBaseline);
+    pList->ShowWindow(SW_HIDE);
 }
 
 }  // namespace
