@@ -2,9 +2,8 @@
 
 #include "ScopedHandles.h"
 
-void SignalServiceEvent(LPCWSTR pszEventName)
+BOOL SignalServiceEvent(LPCWSTR pszEventName)
 {
     CKernelHandle event(OpenEventW(EVENT_MODIFY_STATE, FALSE, pszEventName));
-    if (event)
-        SetEvent(event.get());
+    return event && SetEvent(event.get());
 }

@@ -120,8 +120,16 @@ void CDialog::OnCancel()
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog();
+    case WM_INITDIALOG: {
+        RECT rcBefore;
+        ::GetWindowRect(m_hWnd, &rcBefore);
+        const BOOL bResult = OnInitDialog();
+        RECT rcAfter;
+        if (m_hWnd && ::GetWindowRect(m_hWnd, &rcAfter) && rcAfter.left == rcBefore.left
+            && rcAfter.top == rcBefore.top)
+            CenterWindow();
+        return bResult;
+    }
     case WM_CLOSE:
         OnCancel();
         return 0;

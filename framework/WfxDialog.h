@@ -38,7 +38,9 @@ public:
 protected:
     virtual void DoDataExchange(CDataExchange*) {}
     // Binds the controls (UpdateData(FALSE)); TRUE lets the dialog manager
-    // put the focus on the first control.
+    // put the focus on the first control. A dialog that OnInitDialog leaves
+    // where the template put it (the templates give no position) is then
+    // centred in the work area, after OnInitDialog has sized it.
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();

@@ -308,6 +308,22 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
     ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
 }
 
+void CWnd::CenterWindow()
+{
+    RECT rcWindow;
+    ::GetWindowRect(m_hWnd, &rcWindow);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return;
+    const RECT& rcWork = monitor.rcWork;
+    const int nWidth = rcWindow.right - rcWindow.left;
+    const int nHeight = rcWindow.bottom - rcWindow.top;
+    ::SetWindowPos(m_hWnd, nullptr, rcWork.left + (rcWork.right - rcWork.left - nWidth) / 2,
+                   rcWork.top + (rcWork.bottom - rcWork.top - nHeight) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL CWnd::ShowWindow(int nCmdShow)
 {
     return ::ShowWindow(m_hWnd, nCmdShow);

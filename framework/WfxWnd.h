@@ -75,6 +75,8 @@ public:
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    // Centres the window in the work area of the monitor it is on.
+    void CenterWindow();
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     void SetWindowText(LPCWSTR pszText);

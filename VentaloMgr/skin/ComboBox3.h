@@ -15,13 +15,8 @@
 
 #include "ComboFont.h"
 #include "ComboSkin.h"
+#include "ManagerMessages.h"
 #include "WfxGdi.h"
-
-// Sent (synchronously, on the dialog's thread) to the owner after every
-// selection the user makes in the list, with the face's arrow keys or with
-// the wheel: wParam 0, lParam the address of a ComboSelInfo that lives only
-// during the call. The dialog compares GetCurSel with its stored choice.
-constexpr UINT WM_COMBO_SELCHANGE = WM_USER + 1001;
 
 // Wide characters of an item text, without the terminator.
 constexpr int kComboTextMax = 255;

@@ -148,11 +148,11 @@ TEST(SignalServiceEvent, SetsAnExistingEventAndIsSilentWhenItIsMissing)
     const wchar_t* name = L"Local\\Ventalo signal test event";
     HANDLE event = CreateEventW(NULL, FALSE, FALSE, name);
     ASSERT_NE(nullptr, event);
-    SignalServiceEvent(name);
+    EXPECT_TRUE(SignalServiceEvent(name)) << "delivered";
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 0));
     CloseHandle(event);
 
-    SignalServiceEvent(L"Local\\Ventalo event nobody created");
+    EXPECT_FALSE(SignalServiceEvent(L"Local\\Ventalo event nobody created")) << "lost";
     HANDLE missing = OpenEventW(SYNCHRONIZE, FALSE, L"Local\\Ventalo event nobody created");
     EXPECT_EQ(nullptr, missing);
 }

@@ -1,0 +1,210 @@
+#include "SkinDialog.h"
+
+#include "DisplayScale.h"
+#include "ImageResources.h"
+#include "ManagerMessages.h"
+#include "MemDC.h"
+#include "OffscreenSurface.h"
+#include "SkinConstants.h"
+#include "resource.h"
+
+const ButtonPictures kCloseButtonPictures = {L"BTN_CLOSE_NORMAL", L"BTN_CLOSE_HOVER", L"BTN_CLOSE_DOWN", nullptr};
+const ButtonPictures kMinimizeButtonPictures = {L"BTN_MIN_NORMAL", L"BTN_MIN_HOVER", L"BTN_MIN_DOWN", nullptr};
+const ButtonPictures kStandardButtonPictures = {L"BTN_STANDARD_NORMAL", L"BTN_STANDARD_HOVER", L"BTN_STANDARD_DOWN",
+                                                nullptr};
+const ButtonPictures kLongButtonPictures = {L"BTN_LONG_NORMAL", L"BTN_LONG_HOVER", L"BTN_LONG_DOWN", nullptr};
+
+int px(int n)
+{
+    return ScaledSize(n, g_fDisplayScale);
+}
+
+CSkinDialog::CSkinDialog(UINT nIDTemplate) : CDialog(nIDTemplate)
+{
+    m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
+}
+
+CSkinDialog::~CSkinDialog()
+{
+    // The window (and with it every control drawing with GDI+) is gone by
+    // now, unless the dialog never ran its loop.
+    if (m_hWnd)
+        DestroyWindow();
+    if (m_gdiplusToken)
+        Gdiplus::GdiplusShutdown(m_gdiplusToken);
+}
+
+BOOL CSkinDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_hAccel && ::TranslateAcceleratorW(m_hWnd, m_hAccel, pMsg))
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CSkinDialog::SetIconsAndAccelerators()
+{
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    m_hAccel = ::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+}
+
+BOOL CSkinDialog::PaintBackground(LPCWSTR pszPicture, int nDesignWidth, int nDesignHeight, HMODULE hModule)
+{
+    m_hWindowDC = std::make_unique<CClientDC>(this);
+    Gdiplus::Bitmap* pPicture = nullptr;
+    BOOL bPicture = LoadBitmapResource(&pPicture, pszPicture, L"IMAGE", hModule);
+    const CGdiplusBitmap picture(pPicture);
+    bPicture = bPicture && CreateImageSurfacePair(picture.get(), &m_hImageDC, &m_hBackDC);
+    if (!bPicture) {
+        // The picture is part of the program; should it be missing, the page
+        // still gets its size, in the background's own dark tone.
+        const DWORD dwPlain = 0xFF3A4248;
+        m_hImageDC.Create32(px(nDesignWidth), px(nDesignHeight), dwPlain);
+        m_hBackDC.Create(nullptr, px(nDesignWidth), px(nDesignHeight));
+        m_hBackDC.BitBlt(0, 0, m_hImageDC.Width(), m_hImageDC.Height(), &m_hImageDC, 0, 0, SRCCOPY);
+    }
+    m_nWidth = m_hBackDC.Width();
+    m_nHeight = m_hBackDC.Height();
+    return bPicture;
+}
+
+void CSkinDialog::SetMouseRegions(const MouseRegion* pCheckBox)
+{
+    m_mouse.Init(m_hWnd, m_nWidth, m_nHeight);
+    const MouseRegion regions[] = {
+        {0.0f, 0.0f, static_cast<float>(m_nWidth), static_cast<float>(px(42))},
+        pCheckBox ? *pCheckBox : MouseRegion{},
+    };
+    m_mouse.SetRegions(regions, pCheckBox ? 2 : 1);
+}
+
+void CSkinDialog::SetupButton(CGdipButton& button, const ButtonPictures& pictures, BOOL bStartDisabled, int x, int y,
+                              const CString* pCaption)
+{
+    button.LoadImages(pictures.pszNormal, pictures.pszDisabled, bStartDisabled, pictures.pszHover, pictures.pszDown,
+                      m_hBackDC);
+    button.MoveWindow(x, y, button.m_nWidth, button.m_nHeight, FALSE);
+    if (pCaption)
+        button.SetCaption(*pCaption, kStyleButtonCaption, kStyleButtonCaption, kStyleButtonCaption,
+                          kStyleButtonCaptionDisabled, 0);
+}
+
+void CSkinDialog::FitWindowToPage()
+{
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_nWidth, m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CSkinDialog::DrawPageText(CTextGraphics& graphics, const CString& strText, int x, int y, int nWidth,
+                               int nHeight, int nAlign)
+{
+    DrawSkinText(false, nullptr, graphics.Get(), strText, x, y, nWidth, nHeight, nAlign, kStylePageText);
+}
+
+void CSkinDialog::ReleaseResources()
+{
+    m_hImageDC.Release();
+    m_hBackDC.Release();
+    m_hWindowDC.reset();
+    m_bReleased = TRUE;
+}
+
+BOOL CSkinDialog::OnEraseBkgnd(HDC hDC)
+{
+    Default();
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CMemDC buffer(CDC::FromHandle(hDC), rcClient);
+    buffer.BitBlt(rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(), &m_hBackDC, rcClient.left,
+                  rcClient.top, SRCCOPY);
+    return TRUE;
+}
+
+void CSkinDialog::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MOUSEMOVE: {
+        const POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        int nOld = -1;
+        int nNew = -1;
+        if (m_mouse.OnMouseMove(pt, &nOld, &nNew))
+            OnHotRegionChanged(nOld, nNew, wParam);
+        break;
+    }
+    case WM_LBUTTONDOWN:
+        m_mouse.m_nPressed = m_mouse.m_nHot;
+        if (m_mouse.m_nHot == kCaptionRegion)
+            PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+        else if (m_mouse.m_nHot != -1)
+            OnRegionPressed(m_mouse.m_nHot);
+        break;
+    case WM_LBUTTONUP:
+        if (m_mouse.m_nHot == m_mouse.m_nPressed) {
+            m_mouse.m_nPressed = -1;
+            if (m_mouse.m_nHot != -1)
+                OnRegionClicked(m_mouse.m_nHot);
+        }
+        break;
+    case WM_LBUTTONDBLCLK:
+        m_mouse.m_nPressed = m_mouse.m_nHot;
+        break;
+    case WM_MOUSELEAVE:
+        m_mouse.m_bTracking = FALSE;
+        if (m_mouse.m_nHot != -1) {
+            const int nOld = m_mouse.m_nHot;
+            m_mouse.m_nHot = -1;
+            OnRegionLeft(nOld);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CSkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DESTROY:
+        if (!m_bReleased)
+            ReleaseResources();
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSELEAVE:
+        OnMouseMessage(message, wParam, lParam);
+        break;
+    case WM_TIMER:
+        if (wParam == kDialogFadeInTimer.nId)
+            m_fade.OnFadeInTimer();
+        else if (wParam == kDialogFadeOutTimer.nId)
+            m_fade.OnFadeOutTimer();
+        else
+            OnControlTimer(wParam);
+        break;
+    case WM_ERASEBKGND:
+        return OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
+    case WM_HELP:
+        return FALSE;  // F1 shows no help
+    case WM_END_DIALOG_OK:
+        OnOK();
+        return 0;
+    case WM_END_DIALOG_CANCEL:
+        OnCancel();
+        return 0;
+    default:
+        break;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+BOOL CSkinDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == IDC_BTN_MINIMIZE) {
+        ShowWindow(SW_MINIMIZE);
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}

@@ -1,0 +1,87 @@
+// What the reminder/settings dialog and the result message share: a
+// caption-less dialog painted from a back buffer that holds its composed
+// page, its own GDI+ start-up, icon and accelerators, the fade in and out,
+// the caption strip that drags the window, and the clean-up on the first
+// WM_DESTROY. The handlers here are the very same functions for both.
+#pragma once
+
+#include <memory>
+
+#include "FadeDialogEffect.h"
+#include "GdipButton.h"
+#include "MouseEventCtrl.h"
+#include "SkinText.h"
+#include "WfxDialog.h"
+
+// A button's pictures: normal, hovered, pressed, and the disabled one or null.
+struct ButtonPictures {
+    LPCWSTR pszNormal;
+    LPCWSTR pszHover;
+    LPCWSTR pszDown;
+    LPCWSTR pszDisabled;
+};
+extern const ButtonPictures kCloseButtonPictures;
+extern const ButtonPictures kMinimizeButtonPictures;
+extern const ButtonPictures kStandardButtonPictures;
+extern const ButtonPictures kLongButtonPictures;
+
+// Design units to back-buffer pixels: trunc(n x g_fDisplayScale + 0.5), per value.
+int px(int n);
+
+class CSkinDialog : public CDialog {
+public:
+    // Region 0 of every page: the caption strip, which drags the window.
+    static constexpr int kCaptionRegion = 0;
+
+    explicit CSkinDialog(UINT nIDTemplate);
+    ~CSkinDialog() override;
+
+    int m_nWidth = 0;   // the scaled background picture's size, which is the window's
+    int m_nHeight = 0;
+    CFadeDialogEffect m_fade;
+    CMouseEventCtrl m_mouse;
+
+protected:
+    // Enter and Esc go to the accelerator table, never to the dialog manager.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // OnInitDialog's shared steps.
+    void SetIconsAndAccelerators();
+    // Takes the window's drawing context, then puts the picture into the
+    // image surface and the back buffer. Without the picture (FALSE) the
+    // page is a plain dark surface of the picture's design size, so that its
+    // texts and controls still show and it can be used and closed.
+    BOOL PaintBackground(LPCWSTR pszPicture, int nDesignWidth, int nDesignHeight, HMODULE hModule);
+    // The caption strip, and the check box's rectangle where a page has one.
+    void SetMouseRegions(const MouseRegion* pCheckBox);
+    void SetupButton(CGdipButton& button, const ButtonPictures& pictures, BOOL bStartDisabled, int x, int y,
+                     const CString* pCaption);
+    void FitWindowToPage();
+    // Draws a text into the back buffer (drawing only).
+    void DrawPageText(CTextGraphics& graphics, const CString& strText, int x, int y, int nWidth, int nHeight,
+                      int nAlign);
+
+    // Mouse regions beyond the caption strip, for the page that has them.
+    virtual void OnHotRegionChanged(int /*nOld*/, int /*nNew*/, WPARAM /*wParam*/) {}
+    virtual void OnRegionPressed(int /*nRegion*/) {}
+    virtual void OnRegionClicked(int /*nRegion*/) {}
+    virtual void OnRegionLeft(int /*nRegion*/) {}
+    // A timer other than the fade's.
+    virtual void OnControlTimer(UINT_PTR /*nId*/) {}
+    // Frees what the page holds; runs once, on the first WM_DESTROY.
+    virtual void ReleaseResources();
+
+    HICON m_hIcon = nullptr;     // shared resource icon: never destroyed
+    HACCEL m_hAccel = nullptr;   // resource table: freed with the module
+    ULONG_PTR m_gdiplusToken = 0;
+    std::unique_ptr<CClientDC> m_hWindowDC;  // the window's own context, from PaintBackground to the clean-up
+    CSurfaceDC m_hBackDC;   // the composed page
+    CSurfaceDC m_hImageDC;  // the untouched scaled background
+    BOOL m_bReleased = TRUE;
+
+private:
+    void OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL OnEraseBkgnd(HDC hDC);
+};

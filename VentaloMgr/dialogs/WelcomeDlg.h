@@ -1,0 +1,82 @@
+// CWelcomeDlg: the reminder page (state 1) or the settings page (states 2
+// and 3), chosen by g_nDialogState before it opens. It turns the user's
+// decision into signals on the service's events and leaves a result state
+// (4 to 7) for the result message when the decision needs confirming; the
+// settings page with reminders on follows the service's usage hours live.
+#pragma once
+
+#include <memory>
+
+#include "CheckBoxSkin.h"
+#include "ComboBox3.h"
+#include "DialogState.h"
+#include "ScopedHandles.h"
+#include "SkinDialog.h"
+
+// The Time Update worker of the settings page (reminders on): its stop event
+// and its thread; both empty when no worker runs.
+extern CKernelHandle g_hTimeUpdateStop;
+extern CKernelHandle g_hTimeUpdateThread;
+
+class CWelcomeDlg : public CSkinDialog {
+public:
+    CWelcomeDlg();
+    ~CWelcomeDlg() override;
+
+    // The page's check box: the region of the mouse tracker after the caption.
+    static constexpr int kCheckBoxRegion = 1;
+
+    int m_nPage = DialogStateNone;  // the page shown: g_nDialogState when it opened
+    BOOL m_bChecked = FALSE;
+    int m_nSelection = 0;  // settings page: 0 "enable", 1 "disable"
+    int m_nComboX = 0;
+    int m_nComboY = 0;
+    MouseRegion m_rcCheckBox = {};
+    CString m_strCheckLabel;
+    int m_nCheckGap = 0;
+    int m_nCheckStyle = 0;
+    CGdipButton m_btnOK;
+    CGdipButton m_btnCancel;
+    CGdipButton m_btnLater;
+    CGdipButton m_btnMinimize;
+    CGdipButton m_btnClose;
+    CCheckBoxSkin m_checkBox;
+    std::unique_ptr<CComboBox3> m_pCombo;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    void OnHotRegionChanged(int nOld, int nNew, WPARAM wParam) override;
+    void OnRegionPressed(int nRegion) override;
+    void OnRegionClicked(int nRegion) override;
+    void OnRegionLeft(int nRegion) override;
+    void OnControlTimer(UINT_PTR nId) override;
+    void ReleaseResources() override;
+
+private:
+    // The page (WelcomePage.cpp).
+    void PaintPage(HMODULE hModule);
+    void DrawPageTexts(bool bHoursOnly);
+    void DrawHoursLine(CTextGraphics& graphics);
+    void InitControls(HMODULE hModule);
+    void CreateCheckBox();
+    void SetupButtons();
+    void CreateStatusCombo(HMODULE hModule);
+    bool HasCheckBox() const;
+
+    // The decisions.
+    void OnBnClickedOk();
+    // Later, close, Cancel, Enter and Esc: on the reminder page the reminder
+    // is postponed; pClicked (null for a key) shows its later looks at once.
+    void LeaveWithoutChange(CGdipButton* pClicked);
+    void UpdateOkButton();
+    void OnComboSelChange();
+    void StartTimeUpdateWorker();
+};
+
+// The worker's body: relays each Time Update signal of the service to the
+// open settings page as WM_TIME_UPDATE, until g_hTimeUpdateStop is set.
+DWORD WINAPI TimeUpdateThreadProc(LPVOID);

@@ -1,0 +1,177 @@
+// The two pages of CWelcomeDlg: the background, the texts, the check box,
+// the buttons and the combo box, composed once into the back buffer; and
+// the hours line, redrawn alone when the service reports new hours.
+#include "WelcomeDlg.h"
+
+#include "ComboSkin.h"
+#include "DialogState.h"
+#include "DisplayScale.h"
+#include "SettingsStore.h"
+#include "SkinConstants.h"
+#include "Texts.h"
+#include "VentaloNames.h"
+
+namespace {
+
+// The hours rectangle of the settings page (reminders on).
+RECT HoursRect()
+{
+    return {px(53), px(214), px(53) + px(600), px(214) + px(28)};
+}
+
+}  // namespace
+
+bool CWelcomeDlg::HasCheckBox() const
+{
+    return m_nPage == DialogStateRemind || m_nPage == DialogStateSettingsOn;
+}
+
+void CWelcomeDlg::PaintPage(HMODULE hModule)
+{
+    m_nPage = g_nDialogState;
+    if (m_nPage == DialogStateRemind)
+        PaintBackground(L"BKGND_SMALL", 700, 300, hModule);
+    else
+        PaintBackground(L"BKGND_LARGE", 700, 350, hModule);
+    DrawPageTexts(false);
+}
+
+void CWelcomeDlg::DrawHoursLine(CTextGraphics& graphics)
+{
+    DWORD dwHours = 0;
+    if (!ReadRegistryDword(VALUE_PASSED_HOURS, &dwHours))
+        dwHours = 0;
+    CString number;
+    number.Format(L" %d ", static_cast<int>(dwHours));
+    CString line = LoadText(IDS_SETTINGPAGE_MESSAGE3);
+    ReplacePlaceholder(line, number);
+    const RECT rc = HoursRect();
+    DrawPageText(graphics, line, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, kAlignLeftMiddle);
+}
+
+void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
+{
+    if (bHoursOnly) {
+        if (g_nDialogState != DialogStateSettingsOn || !m_hBackDC.IsReady() || !m_hWindowDC)
+            return;
+        const RECT rc = HoursRect();
+        const int nWidth = rc.right - rc.left;
+        const int nHeight = rc.bottom - rc.top;
+        m_hBackDC.BitBlt(rc.left, rc.top, nWidth, nHeight, &m_hImageDC, rc.left, rc.top, SRCCOPY);
+        {
+            CTextGraphics graphics(m_hBackDC);
+            DrawHoursLine(graphics);
+        }
+        m_hWindowDC->BitBlt(rc.left, rc.top, nWidth, nHeight, &m_hBackDC, rc.left, rc.top, SRCCOPY);
+        return;
+    }
+
+    CTextGraphics graphics(m_hBackDC);
+    if (m_nPage == DialogStateRemind) {
+        // Text 2 starts 20 pixels below the end of text 1, however long the
+        // translation of text 1 is, and ends just above the buttons.
+        const CString text1 = LoadText(IDS_REMINDPAGE_MESSAGE1);
+        Gdiplus::RectF measured;
+        DrawSkinText(true, &measured, graphics.Get(), text1, px(53), px(78), px(600), px(60), kAlignLeftTop,
+                     kStylePageText);
+        const int nHeight1 = static_cast<int>(measured.Height + 20);
+        DrawPageText(graphics, text1, px(53), px(78), px(600), nHeight1, kAlignLeftTop);
+        const int y2 = px(78) + nHeight1;
+        DrawPageText(graphics, LoadText(IDS_REMINDPAGE_MESSAGE2), px(53), y2, px(600), px(138) + px(60) - y2,
+                     kAlignLeftTop);
+
+        m_strCheckLabel = LoadText(IDS_REMINDPAGE_DONT);
+        m_nCheckStyle = kStyleReminderCheckLabel;
+        m_rcCheckBox = {static_cast<float>(px(12)), static_cast<float>(px(271)), static_cast<float>(px(580)),
+                        static_cast<float>(px(28))};
+    } else {
+        DrawPageText(graphics, LoadTitledText(IDS_SETTINGPAGE_MESSAGE1), px(53), px(78), px(600), px(90),
+                     kAlignLeftTop);
+        // The combo box stands 10 pixels right of the status label's text.
+        Gdiplus::RectF status;
+        DrawSkinText(false, &status, graphics.Get(), LoadTitledText(IDS_SETTINGPAGE_MESSAGE2), px(53), px(186),
+                     px(580), px(28), kAlignLeftMiddle, kStylePageText);
+        m_nComboX = static_cast<int>(px(53) + status.Width + px(10));
+        m_nComboY = px(186) - px(6);
+        if (m_nPage != DialogStateSettingsOn)
+            return;
+        DrawHoursLine(graphics);
+        m_strCheckLabel = LoadText(IDS_SETTINGPAGE_RESET);
+        m_nCheckStyle = kStyleSettingsCheckLabel;
+        m_rcCheckBox = {static_cast<float>(px(56)), static_cast<float>(px(242)), static_cast<float>(px(580)),
+                        static_cast<float>(px(28))};
+    }
+
+    // The check box covers the box, the gap and exactly the label text plus
+    // 2 pixels: its mouse region ends there too.
+    m_nCheckGap = px(18);
+    Gdiplus::RectF label;
+    DrawSkinTextF(graphics.Get(), m_strCheckLabel, m_rcCheckBox.fX, m_rcCheckBox.fY, m_rcCheckBox.fWidth,
+                  m_rcCheckBox.fHeight, &label, true, kAlignLeftMiddle, m_nCheckStyle);
+    m_rcCheckBox.fWidth = px(2) + m_nCheckGap + label.Width;
+}
+
+void CWelcomeDlg::InitControls(HMODULE hModule)
+{
+    SetMouseRegions(HasCheckBox() ? &m_rcCheckBox : nullptr);
+    CreateCheckBox();
+    SetupButtons();
+    CreateStatusCombo(hModule);
+}
+
+void CWelcomeDlg::CreateCheckBox()
+{
+    if (!HasCheckBox())
+        return;
+    m_checkBox.Create(m_hWnd, m_hWindowDC->GetSafeHdc(), m_hBackDC, m_rcCheckBox.fX, m_rcCheckBox.fY,
+                      m_rcCheckBox.fWidth, m_rcCheckBox.fHeight, m_nCheckGap, m_strCheckLabel, kAlignLeftMiddle,
+                      m_nCheckStyle, m_nCheckStyle, m_nCheckStyle);
+    m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, false, false), false);
+}
+
+void CWelcomeDlg::SetupButtons()
+{
+    SetupButton(m_btnClose, kCloseButtonPictures, FALSE, px(666), 0, nullptr);
+    CGdipButton* pUnused[2] = {};
+    if (m_nPage == DialogStateRemind) {
+        const CString ok = LoadText(IDS_OK);
+        const CString later = LoadText(IDS_REMINDLATER);
+        SetupButton(m_btnOK, kStandardButtonPictures, FALSE, px(385), px(218), &ok);
+        SetupButton(m_btnLater, kLongButtonPictures, FALSE, px(500), px(218), &later);
+        pUnused[0] = &m_btnMinimize;
+        pUnused[1] = &m_btnCancel;
+    } else {
+        const CString ok = LoadText(IDS_OK);
+        const CString cancel = LoadText(IDS_CANCEL);
+        ButtonPictures okPictures = kStandardButtonPictures;
+        okPictures.pszDisabled = L"BTN_STANDARD_DISABLE";
+        SetupButton(m_btnMinimize, kMinimizeButtonPictures, FALSE, px(632), 0, nullptr);
+        SetupButton(m_btnOK, okPictures, TRUE, px(450), px(287), &ok);
+        SetupButton(m_btnCancel, kStandardButtonPictures, FALSE, px(565), px(287), &cancel);
+        pUnused[0] = &m_btnLater;
+    }
+    // A button the page does not use shows nothing; hidden, it cannot be
+    // clicked or reached with Tab either.
+    for (CGdipButton* pButton : pUnused) {
+        if (pButton)
+            pButton->ShowWindow(SW_HIDE);
+    }
+}
+
+void CWelcomeDlg::CreateStatusCombo(HMODULE hModule)
+{
+    if ((m_nPage != DialogStateSettingsOn && m_nPage != DialogStateSettingsOff) || m_pCombo)
+        return;
+    ComboSkinRecord record = {};
+    LoadComboBoxImages(hModule, &record, L"CBX_NORMAL", L"CBX_HOVER", L"CBX_CLICK", L"CBX_CON_BG", L"CBX_CON_HOVER",
+                       L"CBX_CON_BOTTOM", L"IMAGE", m_hWnd, m_nComboX, m_nComboY, g_fDisplayScale, g_fDisplayScale,
+                       m_hBackDC);
+    m_pCombo = std::make_unique<CComboBox3>();
+    if (m_pCombo->Init(record))
+        m_pCombo->CreateFace();
+    ReleaseComboBoxImages(&record);
+    m_pCombo->AddString(-1, LoadText(IDS_ENABLE));
+    m_pCombo->AddString(-1, LoadText(IDS_DISABLE));
+    m_nSelection = m_nPage == DialogStateSettingsOn ? 0 : 1;
+    m_pCombo->SetCurSel(m_nSelection);
+}

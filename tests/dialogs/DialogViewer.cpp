@@ -1,0 +1,32 @@
+// DialogViewer -page=N [-scale=1.25] [-texts=C:\dir\] (tests only): opens a
+// page (1 to 3) or a result message (4 to 7) of the manager, on a thread of
+// its own as the manager does, and ends when the dialogs are done.
+#include <windows.h>
+
+#include <string>
+
+#include "DialogHost.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
+{
+    int nState = 1;
+    float fScale = 1.0f;
+    std::wstring texts;
+    int nArgs = 0;
+    LPWSTR* ppArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
+    for (int i = 1; ppArgs && i < nArgs; ++i) {
+        const std::wstring arg = ppArgs[i];
+        if (arg.rfind(L"-page=", 0) == 0)
+            nState = _wtoi(arg.c_str() + 6);
+        else if (arg == L"-scale=1.25")
+            fScale = 1.25f;
+        else if (arg.rfind(L"-texts=", 0) == 0)
+            texts = arg.substr(7);
+    }
+    LocalFree(ppArgs);
+    SetDialogScale(fScale);
+    InitDialogTexts(texts);
+    CDialogRun run(nState);
+    run.WaitForEnd(INFINITE);
+    return 0;
+}
