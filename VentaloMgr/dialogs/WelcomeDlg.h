@@ -56,12 +56,16 @@ protected:
     void OnControlTimer(UINT_PTR nId) override;
     void ReleaseResources() override;
 
-private:
-    // The page (WelcomePage.cpp).
+    // The page's composition into the back buffer and its controls' set-up
+    // (WelcomePage.cpp), open to a derived class that composes or measures a
+    // page on its own.
     void PaintPage(HMODULE hModule);
     void DrawPageTexts(bool bHoursOnly);
-    void DrawHoursLine(CTextGraphics& graphics);
     void InitControls(HMODULE hModule);
+
+private:
+    // The rest of the page (WelcomePage.cpp).
+    void DrawHoursLine(CTextGraphics& graphics);
     void CreateCheckBox();
     void SetupButtons();
     void CreateStatusCombo(HMODULE hModule);

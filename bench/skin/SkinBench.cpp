@@ -1,18 +1,23 @@
 // What setting up the skin costs: decoding and scaling every picture at
 // scale 1.25 and composing the settings page's texts into its back buffer,
-// against decoding the same pictures without scaling.
+// against decoding the same pictures without scaling. The texts are the real
+// page's: CWelcomeDlg's own drawing, on a settings page made without a modal
+// loop, drawn again over a fresh copy of its background at every run.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <vector>
 
+#include "ComposedPage.h"
+#include "DialogHost.h"
+#include "DialogState.h"
 #include "DisplayScale.h"
 #include "ImageResources.h"
 #include "ImageScaling.h"
 #include "OffscreenSurface.h"
-#include "SettingsPageSample.h"
 #include "SkinPictureTable.h"
 
 namespace {
@@ -45,8 +50,8 @@ bool DecodeAll()
 
 // Decoding and scaling as the windows do it: the background into an image
 // surface and a back buffer, every other picture into a scaled GDI bitmap.
-// The BKGND_LARGE pair is handed back for the texts; each picture's time is
-// added to its series.
+// The BKGND_LARGE pair is handed back; each picture's time is added to its
+// series.
 bool DecodeAndScaleAll(HDC* phImageDC, HDC* phBackDC, std::vector<double>* pPictureMs)
 {
     for (size_t i = 0; i < kPictureCount; ++i) {
@@ -101,15 +106,18 @@ int wmain()
         std::fprintf(stderr, "GDI+ did not start\n");
         return 1;
     }
-    g_fDisplayScale = 1.25f;
-    g_fTextScale = 1.25f;
+    SetDialogScale(1.25f);
+    InitDialogTexts(L"");
 
     Series baseline = {"decode every picture (baseline)", {}};
     Series scaling = {"decode + scale every picture at 1.25", {}};
     Series texts = {"compose the settings page's texts", {}};
     Series total = {"decode + scale + texts (one set-up)", {}};
     std::vector<double> pictureMs[kPictureCount];
-    bool bOk = true;
+    // The settings page with reminders on, as the dialog composes it; the
+    // hours line shows what the prefix's registry holds (none: 0).
+    auto page = std::make_unique<CComposedPage>();
+    bool bOk = page->Compose(DialogStateSettingsOn) != FALSE;
     for (int nRun = 0; nRun < kWarmUpRuns + kRuns && bOk; ++nRun) {
         const double t0 = NowMs();
         bOk = DecodeAll();
@@ -120,9 +128,10 @@ int wmain()
         const double t2 = NowMs();
         bOk = bOk && DecodeAndScaleAll(&hImageDC, &hBackDC, pictureMs);
         const double t3 = NowMs();
-        const SettingsPageTexts page = bOk ? DrawSettingsPageTexts(hBackDC, 1234) : SettingsPageTexts();
+        page->RestoreBackground();
         const double t4 = NowMs();
-        bOk = bOk && page.nDrawn == 5;
+        bOk = bOk && page->DrawTexts();
+        const double t5 = NowMs();
         if (hImageDC)
             DeleteOffscreenSurface(hImageDC);
         if (hBackDC)
@@ -131,10 +140,11 @@ int wmain()
         if (nRun >= kWarmUpRuns) {
             baseline.ms.push_back(t1 - t0);
             scaling.ms.push_back(t3 - t2);
-            texts.ms.push_back(t4 - t3);
-            total.ms.push_back(t4 - t2);
+            texts.ms.push_back(t5 - t4);
+            total.ms.push_back((t3 - t2) + (t5 - t4));
         }
     }
+    page.reset();
     Gdiplus::GdiplusShutdown(token);
     if (!bOk) {
         std::fprintf(stderr, "a picture or a text could not be made\n");

@@ -1,0 +1,26 @@
+// A page of CWelcomeDlg composed exactly as the dialog composes it when it
+// opens, but without a modal loop: the dialog is made modeless on the
+// calling thread and hidden at once, so that its back buffer (the page's
+// background, texts and check box) can be read and its texts drawn again for
+// timing. The window goes when the object does.
+#pragma once
+
+#include "WelcomeDlg.h"
+
+class CComposedPage : public CWelcomeDlg {
+public:
+    // Sets g_nDialogState to the page (1 to 3) and runs the dialog's whole
+    // OnInitDialog at the current display scale and texts. FALSE when the
+    // window or its back buffer could not be made.
+    BOOL Compose(int nPage);
+
+    const CSurfaceDC& BackBuffer() const { return m_hBackDC; }
+    const CSurfaceDC& Background() const { return m_hImageDC; }
+
+    // Puts the untouched background back into the back buffer, so that the
+    // texts can be drawn again on a fresh page.
+    void RestoreBackground();
+    // The page's texts drawn into the back buffer as PaintPage draws them;
+    // FALSE when there is no back buffer.
+    BOOL DrawTexts();
+};
