@@ -1,5 +1,7 @@
 #include "WfxThreadState.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -60,10 +62,42 @@ struct WfxThreadData {
     CTempMap<CBitmap, HBITMAP> tempBitmaps;
 };
 
+// Each thread's data lives in a fiber-local slot whose callback frees it when
+// the thread ends. (A thread_local object's destructor is not usable here:
+// with this toolchain it runs after the thread's TLS memory has been freed,
+// and frees what it then reads there.) Once the process is ending nothing is
+// freed any more: other threads may have been stopped holding the heap's lock.
+std::atomic<bool> g_bProcessEnding(false);
+INIT_ONCE g_slotOnce = INIT_ONCE_STATIC_INIT;
+DWORD g_dwThreadDataSlot = FLS_OUT_OF_INDEXES;
+
+void WINAPI FreeThreadData(void* pData)
+{
+    if (!g_bProcessEnding)
+        delete static_cast<WfxThreadData*>(pData);
+}
+
+void MarkProcessEnding()
+{
+    g_bProcessEnding = true;
+}
+
+BOOL CALLBACK AllocateThreadDataSlot(PINIT_ONCE, PVOID, PVOID*)
+{
+    g_dwThreadDataSlot = ::FlsAlloc(FreeThreadData);
+    atexit(MarkProcessEnding);
+    return TRUE;
+}
+
 WfxThreadData& ThreadData()
 {
-    thread_local WfxThreadData data;
-    return data;
+    ::InitOnceExecuteOnce(&g_slotOnce, AllocateThreadDataSlot, nullptr, nullptr);
+    void* pData = ::FlsGetValue(g_dwThreadDataSlot);
+    if (!pData) {
+        pData = new WfxThreadData;
+        ::FlsSetValue(g_dwThreadDataSlot, pData);
+    }
+    return *static_cast<WfxThreadData*>(pData);
 }
 
 }  // namespace

@@ -93,6 +93,12 @@ void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
                      px(580), px(28), kAlignLeftMiddle, kStylePageText);
         m_nComboX = static_cast<int>(px(53) + status.Width + px(10));
         m_nComboY = px(186) - px(6);
+        // A very long product title must not push the combo box out of the
+        // window, where it could be neither seen nor used: it stops at the
+        // buttons' right margin.
+        const int nRightmostX = m_nWidth - px(20) - ComputeComboMetrics(g_fDisplayScale).nFaceWidth;
+        if (m_nComboX > nRightmostX)
+            m_nComboX = nRightmostX;
         if (m_nPage != DialogStateSettingsOn)
             return;
         DrawHoursLine(graphics);
@@ -170,8 +176,10 @@ void CWelcomeDlg::CreateStatusCombo(HMODULE hModule)
     if (m_pCombo->Init(record))
         m_pCombo->CreateFace();
     ReleaseComboBoxImages(&record);
-    m_pCombo->AddString(-1, LoadText(IDS_ENABLE));
-    m_pCombo->AddString(-1, LoadText(IDS_DISABLE));
+    // The combo box refuses an item over its limit; a translation that long
+    // is cut instead, so that the choice is never missing.
+    m_pCombo->AddString(-1, LoadText(IDS_ENABLE).Left(kComboTextMax));
+    m_pCombo->AddString(-1, LoadText(IDS_DISABLE).Left(kComboTextMax));
     m_nSelection = m_nPage == DialogStateSettingsOn ? 0 : 1;
     m_pCombo->SetCurSel(m_nSelection);
 }

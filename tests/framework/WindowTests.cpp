@@ -287,3 +287,36 @@ TEST(WindowTest, PreTranslateWalksFromTheWindowUpItsParents)
 }
 
 }  // namespace
+
+namespace {
+
+// A thread that uses every part of its framework state, then ends.
+DWORD WINAPI UseFrameworkAndEnd(LPVOID)
+{
+    CWnd wnd;
+    if (!CreateTestWindow(wnd))
+        return 1;
+    HWND hStatic = CreateWindowExW(0, L"STATIC", L"s", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    CWnd::FromHandle(hStatic);
+    CDC::FromHandle(GetDC(hStatic));
+    DestroyWindow(hStatic);
+    return 0;
+}
+
+// The per-thread state is freed when its thread ends, without touching memory
+// the thread no longer owns: many such threads leave the heap sound.
+TEST(WindowTest, ThreadsThatUsedTheFrameworkEndCleanly)
+{
+    for (int i = 0; i < 20; ++i) {
+        HANDLE hThread = CreateThread(nullptr, 0, UseFrameworkAndEnd, nullptr, 0, nullptr);
+        ASSERT_TRUE(hThread);
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hThread, 10000));
+        DWORD dwExit = 1;
+        GetExitCodeThread(hThread, &dwExit);
+        CloseHandle(hThread);
+        EXPECT_EQ(0u, dwExit);
+    }
+    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+}
+
+}  // namespace
