@@ -3,7 +3,7 @@
 #include "DisplayScale.h"
 #include "GalleryIds.h"
 #include "ImageResources.h"
-#include "ImageScaling.h"
+#include "OffscreenSurface.h"
 #include "SkinConstants.h"
 
 CGalleryDialog::CGalleryDialog(const GalleryOptions& options) : CDialog(IDD_GALLERY), m_options(options) {}
@@ -28,12 +28,8 @@ BOOL CGalleryDialog::MakeBackground()
     Gdiplus::Bitmap* pPicture = nullptr;
     if (!LoadImageBitmap(L"BKGND_LARGE", nullptr, &pPicture))
         return FALSE;
-    HBITMAP hImage = nullptr;
-    const BOOL bScaled = CreateScaledHBitmap(pPicture, g_fDisplayScale, &hImage);
-    delete pPicture;
-    if (!bScaled || !m_dcImage.Adopt(hImage) || !m_dcBack.Create(nullptr, m_dcImage.Width(), m_dcImage.Height()))
-        return FALSE;
-    return m_dcBack.BitBlt(0, 0, m_dcImage.Width(), m_dcImage.Height(), &m_dcImage, 0, 0, SRCCOPY);
+    const CGdiplusBitmap picture(pPicture);
+    return CreateImageSurfacePair(picture.get(), &m_dcImage, &m_dcBack);
 }
 
 void CGalleryDialog::SetUpButton(CGdipButton& button, LPCWSTR pszBase, bool bDisabledLook, int x, int y,
