@@ -92,6 +92,8 @@ using CGdiObjectHandle = CScopedHandle<NullHandleTraits<T, DeleteObject>>;
 // A memory context from CreateCompatibleDC. Whatever is selected into it when
 // it goes stays alive: bitmaps need their own owner.
 typedef CScopedHandle<NullHandleTraits<HDC, DeleteDC>> CMemoryDCHandle;
+// A menu that no window holds yet; a window destroys the menu it holds.
+typedef CScopedHandle<NullHandleTraits<HMENU, DestroyMenu>> CMenuHandle;
 // A module from LoadLibrary; its functions must not be called once it goes.
 typedef CScopedHandle<NullHandleTraits<HMODULE, FreeLibrary>> CLibraryHandle;
 

@@ -1,9 +1,21 @@
-// Entry of the manager. The application object that reads the command line
-// and runs the dialogs takes over here once it exists; until then the program
-// carries its resources and ends at once.
+// Entry of the manager: the one application object runs it.
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
+#include "VentaloMgrApp.h"
+
+namespace {
+
+CVentaloMgrApp theApp;
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int nCmdShow)
 {
-    return 0;
+    const int nExitCode = WfxWinMain(hInstance, lpCmdLine, nCmdShow);
+    // A dialog thread that did not end when the dialogs were stopped may
+    // still use the program's globals: end the process before the runtime
+    // destroys them under it.
+    if (CMainFrame::DialogThreadAbandoned())
+        ::ExitProcess(static_cast<UINT>(nExitCode));
+    return nExitCode;
 }

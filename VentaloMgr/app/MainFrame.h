@@ -1,0 +1,32 @@
+// The manager's main window. It is never shown: it gives the application a
+// main window and a message loop on the main thread, takes the start
+// request, runs the dialogs on a thread of their own and ends the
+// application when they are done or when it is told to close.
+#pragma once
+
+#include "ChildView.h"
+#include "WfxApp.h"
+
+class CMainFrame : public CFrameWnd {
+public:
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    // Commands go to the view first.
+    BOOL OnCmdMsg(UINT nID, int nCode) override;
+
+    // Whether the dialog thread ended in time when the dialogs were stopped
+    // (false also before that). A thread that did not is abandoned: the
+    // process must end without running its static destructors under it.
+    static bool DialogThreadAbandoned();
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int OnCreate(LPCREATESTRUCTW lpCreateStruct) override;
+    void OnSetFocus(HWND hWndOld) override;
+
+private:
+    void StartDialogThread(WPARAM wParam, LPARAM lParam);
+    void StopDialogs();
+
+    CChildView m_wndView;
+    BOOL m_bDialogsStopped = FALSE;
+};
