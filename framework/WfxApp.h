@@ -14,8 +14,8 @@
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 // The id of a frame's first pane (its view).
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
-// File, Exit.
-constexpr UINT ID_APP_EXIT = 0xE141;
+// File, Exit: a macro, since resource scripts name it in their menus.
+#define ID_APP_EXIT 0xE141
 
 class CWinApp {
 public:

@@ -19,4 +19,4 @@
 #define ID_ACCEL_ENTER 32771
 #define ID_ACCEL_ESC 32772
 // The main frame's menu.
-#define ID_APP_EXIT 57665
+#define ID_APP_EXIT 0xE141

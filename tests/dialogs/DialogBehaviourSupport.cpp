@@ -3,8 +3,8 @@
 #include "DialogHost.h"
 #include "DialogState.h"
 #include "DisplayScale.h"
-
 #include "ManagerMessages.h"
+#include "PageGeometry.h"
 #include "ScopedHandles.h"
 #include "SkinConstants.h"
 #include "WelcomeDlg.h"
@@ -353,21 +353,17 @@ void DialogBehaviourTest::TearDown()
 
 int Px(int n)
 {
-    return static_cast<int>(n * g_fDisplayScale + 0.5f);
+    return PxAt(g_fDisplayScale, n);
 }
 
 POINT CheckBoxPoint(int nPage)
 {
-    // 6 units into the check box's rectangle, half-way down its 28 rows: on
-    // the box itself (13 x 12 at scale 1), whatever the label's width.
-    if (nPage == DialogStateRemind)
-        return {Px(12) + Px(6), Px(271) + Px(14)};
-    return {Px(56) + Px(6), Px(242) + Px(14)};
+    return CheckBoxPointAt(g_fDisplayScale, nPage);
 }
 
 RECT HoursRect()
 {
-    return {Px(53), Px(214), Px(53) + Px(600), Px(214) + Px(28)};
+    return HoursRectAt(g_fDisplayScale);
 }
 
 WelcomeView ReadWelcome(CDialogThreadProbe& probe, HWND hDialog)

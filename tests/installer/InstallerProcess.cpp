@@ -1,9 +1,8 @@
 #include "InstallerProcess.h"
 
-#include <cstdlib>
-
 #include "ScmTestSupport.h"
 #include "TestPaths.h"
+#include "UnixShell.h"
 #include "VentaloNames.h"
 
 namespace {
@@ -122,36 +121,11 @@ DWORD RunInstallerTraced(const std::wstring& exe, const std::wstring& args, std:
 
 DWORD RunInstallerThroughWineLauncher(const std::wstring& exe, const std::wstring& args)
 {
-    const std::string status = "/tmp/ventalo-installer-" + std::to_string(GetCurrentProcessId()) + ".status";
-    const std::wstring statusFile = WinePathFromUnix(status.c_str());
-    DeleteFileW(statusFile.c_str());
     // The harness's own Wine command picks the loader of this build's
     // architecture (Debian's wrapper would always take the 32-bit one).
     const std::wstring loader = L"" VENTALO_WINE_RUN;
-    // Wine hands the arguments to the Unix program split by the Windows rules:
-    // backslashes stay as they are inside the double quotes.
-    std::wstring line = L"Z:\\bin\\sh -c \"'" + loader + L"' '" + exe + L"' " + args + L"; echo $? > " +
-                        std::wstring(status.begin(), status.end()) + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info;
-    if (!CreateProcessW(NULL, &line[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &info))
-        return kNoExitCode;
-    // The handles of a Unix process cannot be waited for.
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    DWORD exitCode = kNoExitCode;
-    WaitUntil(
-        [&] {
-            std::string text = ReadFileBytes(statusFile);
-            if (text.find('\n') == std::string::npos)
-                return false;
-            exitCode = static_cast<DWORD>(std::strtoul(text.c_str(), NULL, 10));
-            return true;
-        },
-        kRunTimeoutMs);
-    DeleteFileW(statusFile.c_str());
-    return exitCode;
+    const DWORD dwStatus = RunUnixShell(L"'" + loader + L"' '" + exe + L"' " + args, kRunTimeoutMs);
+    return dwStatus == kNoUnixStatus ? kNoExitCode : dwStatus;
 }
 
 bool ServiceKeyExists()

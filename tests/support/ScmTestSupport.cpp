@@ -100,6 +100,11 @@ ScopedMachineSettings::~ScopedMachineSettings()
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, kStandInKey);
 }
 
+void ScopedMachineSettings::DeleteProductKey()
+{
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kVentaloKeyPath);
+}
+
 void ScopedMachineSettings::SetDword(const wchar_t* name, DWORD value)
 {
     WriteValue(kVentaloKeyPath, name, REG_DWORD, &value, sizeof(value));

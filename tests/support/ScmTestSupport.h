@@ -32,6 +32,8 @@ public:
     void SetDword(const wchar_t* name, DWORD value);
     void SetString(const wchar_t* name, const std::wstring& value);
     bool GetDword(const wchar_t* name, DWORD* value) const;
+    // The product's key removed, as on a machine where the setup never ran.
+    void DeleteProductKey();
     // Console session as the service's stand-in wtsapi32.dll reports it.
     void SetConsoleState(DWORD connectState, bool userLoggedOn = true);
 };

@@ -1,0 +1,83 @@
+// The whole system under Wine for end-to-end tests: the real service
+// installed with the real installer into a directory of its own, the real
+// manager started by the service or by the test, found by the names a second
+// manager finds it by, and clicked through the X server.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScmTestSupport.h"
+#include "ScopedHandles.h"
+
+extern const wchar_t kJourneyDir[];
+
+enum class ManagerPage { None, Reminder, Settings, Message };
+const char* PageName(ManagerPage page);
+
+// A manager the test started.
+struct ManagerRun {
+    CKernelHandle process;
+    DWORD dwProcessId = 0;
+
+    // FALSE when it still runs after the timeout.
+    bool WaitForExit(DWORD dwTimeoutMs, DWORD* pdwExitCode = nullptr) const;
+};
+ManagerRun StartManager(const std::wstring& arguments);
+
+// The running manager's dialog (class "#32770", the product title) once it
+// has faded in: visible, enabled, no longer layered. Null after the timeout.
+HWND WaitForManagerDialog(DWORD dwTimeoutMs);
+// The dialog now, ready or not; null when there is none.
+HWND FindManagerDialog();
+HWND FindManagerFrame();
+ManagerPage PageOf(HWND hDialog);
+DWORD ProcessOf(HWND hWnd);
+// Ids of the VentaloMgr.exe processes running now.
+std::vector<DWORD> ManagerProcessIds();
+bool WaitForNoManager(DWORD dwTimeoutMs);
+// Closes every running manager (its frame, then by force).
+void EndAllManagers();
+
+// A real click on a control of the dialog, or on a client point of it.
+bool XdoClickControl(HWND hDialog, int nId);
+bool XdoClickClient(HWND hDialog, POINT ptClient);
+// Opens the settings page's choice list with a click on its face and clicks
+// its first row.
+bool ChooseFirstComboRow(HWND hDialog);
+
+// A top-level window of the test that takes the foreground, so that a test
+// can see another window come in front of it.
+class CForegroundDecoy {
+public:
+    CForegroundDecoy();
+    ~CForegroundDecoy();
+    CForegroundDecoy(const CForegroundDecoy&) = delete;
+    CForegroundDecoy& operator=(const CForegroundDecoy&) = delete;
+    HWND Window() const { return m_hWnd; }
+
+private:
+    HWND m_hWnd = nullptr;
+};
+
+// The programs and universe.ini in kJourneyDir, with the stand-in session
+// library beside the service; the product's key with the setup's values
+// (InstalledDir kJourneyDir, threshold 1500:00, postponement 5:00); an active
+// console session with a user; no service and no manager before or after.
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Registers and starts the service with the real installer.
+    void InstallService();
+    void SetUsage(DWORD dwHours, DWORD dwMinutes);
+    void SetReminderPoint(DWORD dwHours, DWORD dwMinutes);
+    DWORD Value(const wchar_t* pszName) const;
+
+    ScopedMachineSettings m_settings;
+};

@@ -1,0 +1,114 @@
+// The reminder's whole road: the real service counts, finds the reminder
+// due, starts the real manager in the console session; the user clicks; the
+// service carries out the choice.
+#include <gtest/gtest.h>
+
+#include "DialogBehaviourSupport.h"
+#include "JourneySupport.h"
+#include "PageGeometry.h"
+#include "TestPaths.h"
+
+namespace {
+
+const int kIdOk = 1001;
+const int kIdLater = 1004;
+// The first counted minute comes at most 60 s after the start, the due check
+// on the next 10-s wake-up, and the manager needs a moment to fade in.
+const DWORD kReminderAppearsMs = 90000;
+const DWORD kServiceActsMs = 15000;
+
+DWORD Minutes(DWORD dwHours, DWORD dwMinutes)
+{
+    return dwHours * 60 + dwMinutes;
+}
+
+}  // namespace
+
+class ReminderJourney : public JourneyTest {
+protected:
+    DWORD Usage() const { return Minutes(Value(L"PassedHours"), Value(L"PassedMinutes")); }
+    DWORD ReminderPoint() const { return Minutes(Value(L"CheckedHours"), Value(L"CheckedMinutes")); }
+
+    // The service's manager on the reminder page, ready for input.
+    HWND WaitForReminder()
+    {
+        HWND hDialog = WaitForManagerDialog(kReminderAppearsMs);
+        EXPECT_NE(nullptr, hDialog) << "the service started the manager with its reminder";
+        if (hDialog) {
+            EXPECT_EQ(ManagerPage::Reminder, PageOf(hDialog)) << PageName(PageOf(hDialog));
+        }
+        return hDialog;
+    }
+};
+
+TEST_F(ReminderJourney, RemindMeLaterPostponesTheReminderByFiveHours)
+{
+    m_settings.SetDword(L"AllowReminding", 1);
+    SetUsage(1499, 59);
+    SetReminderPoint(1500, 0);
+    ASSERT_NO_FATAL_FAILURE(InstallService());
+
+    HWND hDialog = WaitForReminder();
+    ASSERT_NE(nullptr, hDialog);
+    const DWORD dwManager = ProcessOf(hDialog);
+    EXPECT_EQ(1u, ManagerProcessIds().size());
+    const DWORD dwUsageWhenShown = Usage();
+    EXPECT_GE(dwUsageWhenShown, Minutes(1500, 0));
+
+    ASSERT_TRUE(XdoClickControl(hDialog, kIdLater));
+    // The dialog fades out and the manager ends; no result message follows.
+    EXPECT_TRUE(WaitForNoManager(5000));
+    EXPECT_EQ(nullptr, FindManagerDialog());
+    EXPECT_NE(0u, dwManager);
+
+    // The reminder point becomes the usage then plus 5:00.
+    ASSERT_TRUE(WaitUntil([&] { return ReminderPoint() >= Minutes(1505, 0); }, kServiceActsMs));
+    const DWORD dwPoint = ReminderPoint();
+    EXPECT_GE(dwPoint - Minutes(5, 0), dwUsageWhenShown);
+    EXPECT_LE(dwPoint - Minutes(5, 0), Usage());
+    EXPECT_LT(Value(L"CheckedMinutes"), 60u);
+    EXPECT_EQ(1u, Value(L"AllowReminding"));
+    // Not shown again while not due.
+    Sleep(11000);
+    EXPECT_TRUE(ManagerProcessIds().empty());
+}
+
+TEST_F(ReminderJourney, OkWithDoNotShowAgainResetsAndSwitchesRemindersOff)
+{
+    m_settings.SetDword(L"AllowReminding", 1);
+    // Due at once: the service starts the manager at its first check.
+    SetUsage(1502, 30);
+    SetReminderPoint(1500, 0);
+    ASSERT_NO_FATAL_FAILURE(InstallService());
+
+    HWND hDialog = WaitForReminder();
+    ASSERT_NE(nullptr, hDialog);
+    ASSERT_TRUE(XdoClickClient(hDialog, CheckBoxPointAt(1.0f, 1)));
+    ASSERT_TRUE(XdoClickControl(hDialog, kIdOk));
+
+    // The service resets the usage, the reminder point goes back to the
+    // threshold, and reminders are off.
+    ASSERT_TRUE(WaitUntil([&] { return Value(L"AllowReminding") == 0; }, kServiceActsMs));
+    ASSERT_TRUE(WaitUntil([&] { return Usage() <= 1 && ReminderPoint() == Minutes(1500, 0); }, kServiceActsMs));
+
+    // The result message stays until its OK is clicked.
+    HWND hMessage = WaitForManagerDialog(5000);
+    ASSERT_NE(nullptr, hMessage);
+    EXPECT_EQ(ManagerPage::Message, PageOf(hMessage));
+    const Pixels shown = ReadWindow(hMessage);
+    Sleep(1500);
+    EXPECT_EQ(hMessage, FindManagerDialog());
+    ASSERT_TRUE(XdoClickControl(hMessage, kIdOk));
+    EXPECT_TRUE(WaitForNoManager(5000));
+
+    // It was the message for reminders switched off from the reminder page:
+    // the same pixels as that message opened on its own.
+    ManagerRun alone = StartManager(L"-page=4");
+    HWND hAlone = WaitForManagerDialog(10000);
+    ASSERT_NE(nullptr, hAlone);
+    EXPECT_EQ(0, CountDifferent(shown, ReadWindow(hAlone)));
+    ManagerRun other = StartManager(L"-page=5");  // closes it: -page= always replaces
+    HWND hOther = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (hOther = WaitForManagerDialog(100)) && hOther != hAlone; }, 10000));
+    EXPECT_GT(CountDifferent(shown, ReadWindow(hOther)), 100);
+}

@@ -1,0 +1,22 @@
+// Unix commands run from a Windows test under Wine: xdotool for real clicks
+// on the X display, Wine's own launcher for what CreateProcessW cannot start.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Status returned when the command did not report back in time.
+const DWORD kNoUnixStatus = 0xDEADBEEF;
+
+// Runs the script with /bin/sh -c and waits for it. Wine starts Unix programs
+// but gives no handle to wait on, so the script's exit status comes back
+// through a file. The script must not contain double quotes; Wine splits the
+// command line by the Windows rules, so backslashes stay as they are.
+DWORD RunUnixShell(const std::wstring& script, DWORD dwTimeoutMs);
+
+// A real left click at a screen point, through the X server (Wine's screen
+// coordinates are the X root window's).
+bool XdoClick(POINT ptScreen);
+// Moves the pointer there without clicking.
+bool XdoMove(POINT ptScreen);
