@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "ComposedPage.h"
 #include "DialogHost.h"
 #include "DialogState.h"
@@ -42,24 +43,6 @@ constexpr int kRuns = 15;
 constexpr int kColdRuns = 5;  // fresh processes per dialog and variant
 
 const float kScales[] = {1.0f, 1.25f};
-
-double g_fTicksPerMs = 1.0;
-
-double NowMs()
-{
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / g_fTicksPerMs;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 struct DialogCase {
     const char* pszName;
@@ -560,9 +543,6 @@ void Report(float fScale, const CaseFigures (&figures)[std::size(kCases)])
 
 int wmain(int argc, wchar_t** argv)
 {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    g_fTicksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
     // The pointer away from where the dialogs open (centred), so that no
     // hover look starts while they fade in.
     ::SetCursorPos(0, 0);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "ScopedHandles.h"
 
 namespace {
@@ -39,24 +40,6 @@ const wchar_t kManagerAppEvent[] = L"Norvik Ventalo Manager App Event";
 const wchar_t kDialogClass[] = L"#32770";
 const wchar_t kManagerTitle[] = L"Norvik Ventalo";
 const wchar_t kBaselineTitle[] = L"Norvik Ventalo Baseline";
-
-double g_fTicksPerMs = 1.0;
-
-double NowMs()
-{
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / g_fTicksPerMs;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 double Ratio(double a, double b)
 {
@@ -334,9 +317,6 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: manager_bench VentaloMgr.exe BaselineMgr.exe stripped-VentaloMgr.exe\n");
         return 2;
     }
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    g_fTicksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
     // The pointer away from where the dialogs open (centred), so that no
     // hover look starts while they fade in.
     ::SetCursorPos(0, 0);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchClock.h"
 #include "ComposedPage.h"
 #include "DialogHost.h"
 #include "DialogState.h"
@@ -26,15 +27,6 @@ const int kWarmUpRuns = 3;
 const int kRuns = 50;
 
 const size_t kPictureCount = std::size(kSkinPictures);
-
-double g_fTicksPerMs = 1.0;
-
-double NowMs()
-{
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / g_fTicksPerMs;
-}
 
 // Decoding only: the baseline.
 bool DecodeAll()
@@ -96,9 +88,6 @@ struct Series {
 
 int wmain()
 {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    g_fTicksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
 
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;

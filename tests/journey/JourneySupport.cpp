@@ -33,6 +33,21 @@ bool ControlShown(HWND hDialog, int nId)
     return hControl && IsWindowVisible(hControl);
 }
 
+struct ListSearch {
+    HWND hDialog;
+    HWND hList;
+};
+
+// A visible top-level window of the dialog's thread other than the dialog.
+BOOL CALLBACK FindListWindow(HWND hWnd, LPARAM lParam)
+{
+    ListSearch* pSearch = reinterpret_cast<ListSearch*>(lParam);
+    if (hWnd == pSearch->hDialog || !IsWindowVisible(hWnd))
+        return TRUE;
+    pSearch->hList = hWnd;
+    return FALSE;
+}
+
 LRESULT CALLBACK DecoyProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcW(hWnd, message, wParam, lParam);
@@ -176,25 +191,12 @@ bool ChooseFirstComboRow(HWND hDialog)
         return false;
     // The list is a top-level popup of the dialog's thread, opened below the
     // face; it unrolls over 20 ticks of 10 ms.
-    struct Search {
-        HWND hDialog;
-        HWND hList;
-    } search = {hDialog, nullptr};
+    ListSearch search = {hDialog, nullptr};
     const DWORD dwThread = GetWindowThreadProcessId(hDialog, nullptr);
     WaitUntil(
         [&] {
             search.hList = nullptr;
-            EnumThreadWindows(
-                dwThread,
-                [](HWND hWnd, LPARAM lParam) {
-                    Search* pSearch = reinterpret_cast<Search*>(lParam);
-                    if (hWnd != pSearch->hDialog && IsWindowVisible(hWnd)) {
-                        pSearch->hList = hWnd;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
+            EnumThreadWindows(dwThread, FindListWindow, reinterpret_cast<LPARAM>(&search));
             return search.hList != nullptr;
         },
         3000);
