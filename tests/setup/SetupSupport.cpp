@@ -1,0 +1,375 @@
+#include "SetupSupport.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <tlhelp32.h>
+
+#include "InstallerProcess.h"
+#include "TestPaths.h"
+#include "TestSettings.h"
+
+const wchar_t kListKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvik Ventalo";
+const wchar_t kVendorKey[] = L"Software\\Norvik";
+const wchar_t kUninstallerName[] = L"Uninstall.exe";
+const wchar_t* const kProgramFiles[4] = {L"VentaloSrv.exe", L"InstVentaloSrv.exe", L"VentaloMgr.exe",
+                                         L"universe.ini"};
+
+namespace {
+
+const wchar_t kDialogClass[] = L"#32770";
+const wchar_t kProductTitle[] = L"Norvik Ventalo";
+const wchar_t kFrameClass[] = L"Afx:00400000:0";
+const wchar_t kFrameTitle[] = L"Norvik Ventalo Manager MainFrm";
+const wchar_t kConfigUpdateEvent[] = L"Global\\Norvik Ventalo Config Update Event";
+
+std::wstring WithoutTrailingBackslash(std::wstring path)
+{
+    while (!path.empty() && path.back() == L'\\')
+        path.pop_back();
+    return path;
+}
+
+std::wstring KnownFolder(int csidl)
+{
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return std::wstring();
+    return path;
+}
+
+CRegistryKey OpenMachineKey(const wchar_t* key, REGSAM access, REGSAM view)
+{
+    CRegistryKey handle;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, access | view, handle.receive()) != ERROR_SUCCESS)
+        handle.release();
+    return handle;
+}
+
+bool IsShown(HWND hWnd)
+{
+    return hWnd && IsWindowVisible(hWnd);
+}
+
+}  // namespace
+
+std::wstring DefaultInstallDir()
+{
+    return KnownFolder(CSIDL_PROGRAM_FILES) + L"\\Norvik\\Norvik Ventalo\\";
+}
+
+std::wstring VendorDir()
+{
+    return KnownFolder(CSIDL_PROGRAM_FILES) + L"\\Norvik\\";
+}
+
+std::wstring ShortcutPath()
+{
+    return KnownFolder(CSIDL_COMMON_PROGRAMS) + L"\\Norvik Ventalo.lnk";
+}
+
+std::string BuildFileBytes(const wchar_t* name)
+{
+    const std::wstring file = name;
+    const char* unixPath = file == L"VentaloSrv.exe"       ? VENTALO_SRV_EXE
+                           : file == L"InstVentaloSrv.exe" ? INST_VENTALO_SRV_EXE
+                           : file == L"VentaloMgr.exe"     ? VENTALO_MGR_EXE
+                           : file == L"universe.ini"       ? SHIPPED_UNIVERSE_INI
+                                                           : nullptr;
+    return unixPath ? ReadFileBytes(WinePathFromUnix(unixPath)) : std::string();
+}
+
+DWORD RunSetup(const std::wstring& arguments)
+{
+    return RunInstaller(WinePathFromUnix(VENTALO_SETUP_EXE), arguments.empty() ? L"/S" : L"/S " + arguments);
+}
+
+DWORD RunUninstaller(const std::wstring& directory)
+{
+    ScopedTempDirectory temp;
+    const std::wstring copy = temp.Path() + kUninstallerName;
+    if (!CopyFileW((directory + kUninstallerName).c_str(), copy.c_str(), FALSE))
+        return kNoExitCode;
+    // _?= takes the rest of the command line as it stands, blanks included.
+    return RunInstaller(copy, L"/S _?=" + WithoutTrailingBackslash(directory));
+}
+
+bool ReadMachineString(const wchar_t* key, const wchar_t* name, std::wstring* value, REGSAM view)
+{
+    CRegistryKey handle = OpenMachineKey(key, KEY_QUERY_VALUE, view);
+    if (!handle)
+        return false;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExW(handle.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
+        return false;
+    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+    if (RegQueryValueExW(handle.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(&text[0]), &size) !=
+        ERROR_SUCCESS)
+        return false;
+    text.resize(wcsnlen(text.c_str(), size / sizeof(wchar_t)));
+    *value = text;
+    return true;
+}
+
+bool ReadMachineDword(const wchar_t* key, const wchar_t* name, DWORD* value, REGSAM view)
+{
+    CRegistryKey handle = OpenMachineKey(key, KEY_QUERY_VALUE, view);
+    if (!handle)
+        return false;
+    DWORD type = 0;
+    DWORD size = sizeof(*value);
+    return RegQueryValueExW(handle.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) ==
+               ERROR_SUCCESS &&
+           type == REG_DWORD && size == sizeof(*value);
+}
+
+bool MachineKeyExists(const wchar_t* key, REGSAM view)
+{
+    return static_cast<bool>(OpenMachineKey(key, KEY_QUERY_VALUE, view));
+}
+
+std::vector<std::wstring> MachineValueNames(const wchar_t* key)
+{
+    std::vector<std::wstring> names;
+    CRegistryKey handle = OpenMachineKey(key, KEY_QUERY_VALUE, KEY_WOW64_64KEY);
+    if (!handle)
+        return names;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD length = ARRAYSIZE(name);
+        if (RegEnumValueW(handle.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, length);
+    }
+    return names;
+}
+
+bool ReadShortcut(const std::wstring& path, Shortcut* shortcut)
+{
+    const bool comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    bool ok = false;
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            wchar_t target[MAX_PATH] = {};
+            wchar_t arguments[MAX_PATH] = {};
+            wchar_t workingDirectory[MAX_PATH] = {};
+            ok = SUCCEEDED(file->Load(path.c_str(), STGM_READ)) &&
+                 SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
+                 SUCCEEDED(link->GetArguments(arguments, MAX_PATH)) &&
+                 SUCCEEDED(link->GetWorkingDirectory(workingDirectory, MAX_PATH));
+            if (ok) {
+                shortcut->target = target;
+                shortcut->arguments = arguments;
+                shortcut->workingDirectory = workingDirectory;
+            }
+            file->Release();
+        }
+        link->Release();
+    }
+    if (comStarted)
+        CoUninitialize();
+    return ok;
+}
+
+std::wstring ProcessImagePath(DWORD processId)
+{
+    CKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process)
+        return std::wstring();
+    wchar_t path[MAX_PATH] = {};
+    DWORD length = MAX_PATH;
+    if (!QueryFullProcessImageNameW(process.get(), 0, path, &length))
+        return std::wstring();
+    return std::wstring(path, length);
+}
+
+bool SignalConfigUpdate()
+{
+    CKernelHandle event(OpenEventW(EVENT_MODIFY_STATE, FALSE, kConfigUpdateEvent));
+    return event && SetEvent(event.get());
+}
+
+ManagerRun StartManagerFrom(const std::wstring& directory)
+{
+    ManagerRun run;
+    const std::wstring exe = directory + L"VentaloMgr.exe";
+    std::wstring line = L"\"" + exe + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info;
+    if (CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &startup,
+                       &info)) {
+        CloseHandle(info.hThread);
+        run.process.reset(info.hProcess);
+        run.processId = info.dwProcessId;
+    }
+    return run;
+}
+
+HWND WaitForManagerDialog(DWORD timeoutMs)
+{
+    HWND dialog = nullptr;
+    WaitUntil([&] { return IsShown(dialog = FindWindowW(kDialogClass, kProductTitle)); }, timeoutMs);
+    return IsShown(dialog) ? dialog : nullptr;
+}
+
+std::vector<DWORD> ManagerProcessIds()
+{
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, L"VentaloMgr.exe") == 0)
+            ids.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return ids;
+}
+
+void EndAllManagers()
+{
+    if (HWND frame = FindWindowW(kFrameClass, kFrameTitle))
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    if (WaitUntil([] { return ManagerProcessIds().empty(); }, 3000))
+        return;
+    for (DWORD id : ManagerProcessIds()) {
+        CKernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+        if (process) {
+            TerminateProcess(process.get(), 1);
+            WaitForSingleObject(process.get(), 3000);
+        }
+    }
+}
+
+HeldFile::HeldFile(const std::wstring& path, DWORD shareMode)
+    : m_file(CreateFileW(path.c_str(), GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, 0, nullptr))
+{
+}
+
+void SetupTest::SetUp()
+{
+    UseDirectory(DefaultInstallDir(), VendorDir());
+    CleanMachine();
+    m_settings.DeleteProductKey();
+}
+
+void SetupTest::TearDown()
+{
+    CleanMachine();
+}
+
+void SetupTest::UseDirectory(const std::wstring& directory, const std::wstring& topDirectory)
+{
+    m_directories.push_back({directory, topDirectory});
+}
+
+void SetupTest::CleanMachine()
+{
+    EndAllManagers();
+    for (const UsedDirectory& used : m_directories) {
+        if (FileExists(used.directory + kUninstallerName))
+            RunUninstaller(used.directory);
+    }
+    RemoveVentaloService();
+    DeleteServiceKey();
+    for (const UsedDirectory& used : m_directories)
+        RemoveDirectoryTree(used.topDirectory);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kListKey);
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kListKey);
+    DeleteFileW(ShortcutPath().c_str());
+}
+
+DWORD SetupTest::InstallDefault()
+{
+    EXPECT_EQ(0u, RunSetup());
+    DWORD processId = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (processId = RunningServiceProcessId()) != 0; }, 5000))
+        << "the installed service runs";
+    return processId;
+}
+
+void SetupTest::ExpectInstalledIn(const std::wstring& directory)
+{
+    for (const wchar_t* name : kProgramFiles) {
+        const std::string installed = ReadFileBytes(directory + name);
+        EXPECT_FALSE(installed.empty()) << "missing: " << std::string(name, name + wcslen(name));
+        EXPECT_TRUE(installed == BuildFileBytes(name)) << "not the build's file: "
+                                                       << std::string(name, name + wcslen(name));
+    }
+    EXPECT_TRUE(FileExists(directory + kUninstallerName));
+
+    std::wstring installedDir;
+    EXPECT_TRUE(ReadMachineString(kVentaloKeyPath, L"InstalledDir", &installedDir));
+    EXPECT_EQ(directory, installedDir) << "with its trailing backslash";
+
+    ServiceConfig config;
+    ASSERT_TRUE(QueryVentaloConfig(&config)) << "the service is registered";
+    EXPECT_EQ(L"\"" + directory + L"VentaloSrv.exe\"", config.binaryPath);
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_AUTO_START), config.startType);
+    DWORD processId = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (processId = RunningServiceProcessId()) != 0; }, 5000))
+        << "the service runs";
+    EXPECT_EQ(0, _wcsicmp((directory + L"VentaloSrv.exe").c_str(), ProcessImagePath(processId).c_str()))
+        << "runs from " << ::testing::PrintToString(ProcessImagePath(processId));
+
+    Shortcut shortcut;
+    ASSERT_TRUE(ReadShortcut(ShortcutPath(), &shortcut)) << "the Start-menu shortcut";
+    EXPECT_EQ(directory + L"VentaloMgr.exe", shortcut.target);
+    EXPECT_EQ(L"", shortcut.arguments) << "the manager without options opens its settings page";
+    EXPECT_EQ(directory.substr(0, directory.size() - 1), shortcut.workingDirectory);
+
+    const std::wstring directoryWithout = directory.substr(0, directory.size() - 1);
+    const std::wstring uninstaller = L"\"" + directory + kUninstallerName + L"\"";
+    const struct {
+        const wchar_t* name;
+        std::wstring value;
+    } strings[] = {
+        {L"DisplayName", L"Norvik Ventalo"},
+        {L"DisplayVersion", L"1.0.0"},
+        {L"Publisher", L"Norvik"},
+        {L"DisplayIcon", directory + L"VentaloMgr.exe"},
+        {L"InstallLocation", directoryWithout},
+        {L"UninstallString", uninstaller},
+        {L"QuietUninstallString", uninstaller + L" /S"},
+    };
+    for (const auto& expected : strings) {
+        std::wstring value;
+        EXPECT_TRUE(ReadMachineString(kListKey, expected.name, &value)) << ::testing::PrintToString(expected.name);
+        EXPECT_EQ(expected.value, value) << ::testing::PrintToString(expected.name);
+    }
+    for (const wchar_t* flag : {L"NoModify", L"NoRepair"}) {
+        DWORD value = 0;
+        EXPECT_TRUE(ReadMachineDword(kListKey, flag, &value)) << ::testing::PrintToString(flag);
+        EXPECT_EQ(1u, value) << ::testing::PrintToString(flag);
+    }
+    ULONGLONG totalBytes = 0;
+    for (const wchar_t* name : kProgramFiles)
+        totalBytes += ReadFileBytes(directory + name).size();
+    totalBytes += ReadFileBytes(directory + kUninstallerName).size();
+    DWORD estimatedKb = 0;
+    EXPECT_TRUE(ReadMachineDword(kListKey, L"EstimatedSize", &estimatedKb));
+    EXPECT_NEAR(static_cast<double>(totalBytes) / 1024.0, static_cast<double>(estimatedKb), 1.0)
+        << "EstimatedSize is the installed files' size in KB";
+}
+
+void SetupTest::ExpectNothingLeftOf(const std::wstring& directory)
+{
+    for (const wchar_t* name : kProgramFiles)
+        EXPECT_FALSE(FileExists(directory + name)) << ::testing::PrintToString(name);
+    EXPECT_FALSE(FileExists(directory + kUninstallerName));
+    EXPECT_FALSE(FileExists(directory)) << "the directory is removed";
+    CServiceHandle service(OpenVentaloService(SERVICE_QUERY_STATUS));
+    EXPECT_FALSE(service) << "the service is removed";
+    EXPECT_FALSE(ServiceKeyExists()) << "the service's registry key is removed";
+    EXPECT_FALSE(MachineKeyExists(kVentaloKeyPath)) << "the shared key is removed";
+    EXPECT_FALSE(MachineKeyExists(kListKey)) << "the installed-programs entry is removed";
+    EXPECT_FALSE(FileExists(ShortcutPath())) << "the Start-menu shortcut is removed";
+    EXPECT_TRUE(ManagerProcessIds().empty()) << "no manager runs";
+}

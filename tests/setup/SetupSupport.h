@@ -1,0 +1,113 @@
+// The product's setup, VentaloSetup.exe from the build tree, run silently as a
+// roll-out runs it, and what it leaves on the machine as the tests read it
+// back: the files, the shared values, the service, the Start-menu shortcut,
+// the installed-programs entry and the manager it has to close.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScmTestSupport.h"
+#include "ScopedHandles.h"
+
+// Written out here rather than taken from the setup, so that a wrong name in
+// the setup fails.
+extern const wchar_t kListKey[];
+extern const wchar_t kVendorKey[];
+extern const wchar_t kUninstallerName[];
+// The files the setup puts into the directory besides the uninstaller.
+extern const wchar_t* const kProgramFiles[4];
+
+// "<Program Files>\Norvik\Norvik Ventalo\" of the 64-bit view, with the
+// trailing backslash; and its "Norvik" parent.
+std::wstring DefaultInstallDir();
+std::wstring VendorDir();
+// The all-users Start-menu shortcut.
+std::wstring ShortcutPath();
+// The file of that name as the build made it.
+std::string BuildFileBytes(const wchar_t* name);
+
+// Runs VentaloSetup.exe /S <arguments> and returns its exit code.
+DWORD RunSetup(const std::wstring& arguments = std::wstring());
+// Runs the uninstaller in the directory (trailing backslash) silently and
+// waits for it: a copy of it is run from a temporary directory with _?= the
+// directory, which is what the uninstaller does by itself when started from
+// there, except that it then returns at once.
+DWORD RunUninstaller(const std::wstring& directory);
+
+// Values under HKLM in the 64-bit view, or in the view given.
+bool ReadMachineString(const wchar_t* key, const wchar_t* name, std::wstring* value, REGSAM view = KEY_WOW64_64KEY);
+bool ReadMachineDword(const wchar_t* key, const wchar_t* name, DWORD* value, REGSAM view = KEY_WOW64_64KEY);
+bool MachineKeyExists(const wchar_t* key, REGSAM view = KEY_WOW64_64KEY);
+std::vector<std::wstring> MachineValueNames(const wchar_t* key);
+
+struct Shortcut {
+    std::wstring target;
+    std::wstring arguments;
+    std::wstring workingDirectory;
+};
+bool ReadShortcut(const std::wstring& path, Shortcut* shortcut);
+
+// The executable a process runs, or empty.
+std::wstring ProcessImagePath(DWORD processId);
+// Tells the running service to reload its values, as a writer of the values
+// outside the service does; false when the service's event does not exist.
+bool SignalConfigUpdate();
+
+// A manager the test started from an installed directory.
+struct ManagerRun {
+    CKernelHandle process;
+    DWORD processId = 0;
+};
+ManagerRun StartManagerFrom(const std::wstring& directory);
+// The manager's dialog (class "#32770", the product title) once it is shown.
+HWND WaitForManagerDialog(DWORD timeoutMs);
+std::vector<DWORD> ManagerProcessIds();
+// Ends every running manager, by its frame and then by force.
+void EndAllManagers();
+
+// A file held open by the test, with the sharing it allows others.
+class HeldFile {
+public:
+    HeldFile(const std::wstring& path, DWORD shareMode);
+    bool IsOpen() const { return static_cast<bool>(m_file); }
+
+private:
+    CFileHandle m_file;
+};
+
+// No installation, service, manager, shortcut or entry before and after each
+// test.
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Remembers a directory (trailing backslash) the test installs into, so
+    // that the cleanup uninstalls from it and removes it with its top folder.
+    void UseDirectory(const std::wstring& directory, const std::wstring& topDirectory);
+
+    // A first silent install into the default directory, checked to succeed
+    // with the service running; returns the service's process id.
+    DWORD InstallDefault();
+
+    // Everything an installation in the directory consists of.
+    void ExpectInstalledIn(const std::wstring& directory);
+    // Nothing of the installation in the directory is left.
+    void ExpectNothingLeftOf(const std::wstring& directory);
+
+    ScopedMachineSettings m_settings;
+
+private:
+    void CleanMachine();
+
+    struct UsedDirectory {
+        std::wstring directory;
+        std::wstring topDirectory;
+    };
+    std::vector<UsedDirectory> m_directories;
+};
