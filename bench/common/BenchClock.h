@@ -1,4 +1,5 @@
-// What every benchmark measures with: a millisecond clock and the median.
+// What every benchmark measures with: a millisecond clock, the median and
+// range of a series, and ratios.
 #pragma once
 
 #include <windows.h>
@@ -26,4 +27,24 @@ inline double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Summary {
+    double fMedian;
+    double fMin;
+    double fMax;
+};
+
+inline Summary Summarize(const std::vector<double>& values)
+{
+    if (values.empty())
+        return {0, 0, 0};
+    const auto range = std::minmax_element(values.begin(), values.end());
+    return {Median(values), *range.first, *range.second};
+}
+
+// a / b, or 0 when there is nothing to divide by.
+inline double Ratio(double a, double b)
+{
+    return b > 0 ? a / b : 0;
 }

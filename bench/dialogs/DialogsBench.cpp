@@ -360,11 +360,6 @@ double Mb(double fBytes)
     return fBytes / (1024.0 * 1024.0);
 }
 
-double Ratio(double a, double b)
-{
-    return b > 0 ? a / b : 0;
-}
-
 // ---- One scale ---------------------------------------------------------------
 
 struct CaseFigures {

@@ -41,11 +41,6 @@ const wchar_t kDialogClass[] = L"#32770";
 const wchar_t kManagerTitle[] = L"Norvik Ventalo";
 const wchar_t kBaselineTitle[] = L"Norvik Ventalo Baseline";
 
-double Ratio(double a, double b)
-{
-    return b > 0 ? a / b : 0;
-}
-
 double Mb(double fBytes)
 {
     return fBytes / (1024.0 * 1024.0);
@@ -219,20 +214,6 @@ std::vector<double> Values(const std::vector<StartSample>& samples, F value)
     for (const StartSample& sample : samples)
         values.push_back(value(sample));
     return values;
-}
-
-struct Summary {
-    double fMedian;
-    double fMin;
-    double fMax;
-};
-
-Summary Summarize(const std::vector<double>& values)
-{
-    if (values.empty())
-        return {0, 0, 0};
-    const auto range = std::minmax_element(values.begin(), values.end());
-    return {Median(values), *range.first, *range.second};
 }
 
 void PrintSample(const char* pszLabel, const StartSample& manager, const StartSample& baseline)

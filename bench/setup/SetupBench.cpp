@@ -219,23 +219,6 @@ Sample TimeByHand(const Machine& machine, const std::vector<std::wstring>& sourc
     return sample;
 }
 
-struct Summary {
-    double fMedian;
-    double fMin;
-    double fMax;
-};
-
-Summary Summarize(const std::vector<double>& values)
-{
-    const auto range = std::minmax_element(values.begin(), values.end());
-    return {Median(values), *range.first, *range.second};
-}
-
-double Ratio(double a, double b)
-{
-    return b > 0 ? a / b : 0;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)

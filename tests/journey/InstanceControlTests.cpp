@@ -75,7 +75,7 @@ TEST_F(ManagerInstances, SecondStartTable)
     for (const SecondStartCase& c : cases) {
         SCOPED_TRACE(c.description);
         EndAllManagers();
-        ManagerRun first = StartManager(c.first);
+        ManagerRun first = StartManager(kJourneyDir, c.first);
         HWND hFirst = WaitForManagerDialog(10000);
         ASSERT_NE(nullptr, hFirst);
         ASSERT_EQ(c.firstPage, PageOf(hFirst));
@@ -83,7 +83,7 @@ TEST_F(ManagerInstances, SecondStartTable)
 
         CForegroundDecoy decoy;
         ASSERT_EQ(decoy.Window(), GetForegroundWindow());
-        ManagerRun second = StartManager(c.second);
+        ManagerRun second = StartManager(kJourneyDir, c.second);
         switch (c.outcome) {
         case Outcome::Unchanged:
         case Outcome::FirstToFront: {
@@ -120,7 +120,7 @@ TEST_F(ManagerInstances, FiveSimultaneousStartsLeaveExactlyOne)
 {
     std::vector<ManagerRun> runs;
     for (int i = 0; i < 5; ++i)
-        runs.push_back(StartManager(L""));
+        runs.push_back(StartManager(kJourneyDir, L""));
     HWND hDialog = WaitForManagerDialog(15000);
     ASSERT_NE(nullptr, hDialog);
     int nEnded = 0;
@@ -137,7 +137,7 @@ TEST_F(ManagerInstances, ClosingTheFrameEndsWithinOneAndAHalfSecondsSignallingNo
         SCOPED_TRACE(testing::Message() << "started with '" << arguments << "'");
         CSignalRecorder recorder(AllCommandSignals());
         ASSERT_TRUE(recorder.AllFresh());
-        ManagerRun run = StartManager(arguments);
+        ManagerRun run = StartManager(kJourneyDir, arguments);
         ASSERT_NE(nullptr, WaitForManagerDialog(10000));
         HWND hFrame = FindManagerFrame();
         ASSERT_NE(nullptr, hFrame);
@@ -154,12 +154,12 @@ TEST_F(ManagerInstances, ClosingTheFrameEndsWithinOneAndAHalfSecondsSignallingNo
 
 TEST_F(ManagerInstances, AManagerKilledMidDialogLeavesTheNextStartWorking)
 {
-    ManagerRun killed = StartManager(L"-remind");
+    ManagerRun killed = StartManager(kJourneyDir, L"-remind");
     ASSERT_NE(nullptr, WaitForManagerDialog(10000));
     ASSERT_TRUE(TerminateProcess(killed.process.get(), 9));
     ASSERT_TRUE(killed.WaitForExit(3000));
 
-    ManagerRun next = StartManager(L"");
+    ManagerRun next = StartManager(kJourneyDir, L"");
     HWND hDialog = WaitForManagerDialog(10000);
     ASSERT_NE(nullptr, hDialog);
     EXPECT_EQ(next.dwProcessId, ProcessOf(hDialog));
@@ -187,7 +187,7 @@ TEST_F(ManagerInstances, AbsurdCommandLines)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "arguments of " << c.arguments.size() << " characters: "
                                         << std::string(c.arguments.begin(), c.arguments.begin() + 40 > c.arguments.end() ? c.arguments.end() : c.arguments.begin() + 40));
-        ManagerRun run = StartManager(c.arguments);
+        ManagerRun run = StartManager(kJourneyDir, c.arguments);
         ASSERT_TRUE(run.process);
         DWORD dwExitCode = 1;
         if (c.page == ManagerPage::None) {
@@ -209,7 +209,7 @@ TEST_F(ManagerInstances, WithoutTheServiceEverySignalIsLostAndNothingIsConfirmed
 {
     // Reminders off: choosing "enable" and OK cannot reach the service.
     m_settings.SetDword(L"AllowReminding", 0);
-    ManagerRun settings = StartManager(L"");
+    ManagerRun settings = StartManager(kJourneyDir, L"");
     HWND hDialog = WaitForManagerDialog(10000);
     ASSERT_NE(nullptr, hDialog);
     ASSERT_EQ(ManagerPage::Settings, PageOf(hDialog));
@@ -220,7 +220,7 @@ TEST_F(ManagerInstances, WithoutTheServiceEverySignalIsLostAndNothingIsConfirmed
     EXPECT_EQ(0u, Value(L"AllowReminding"));
 
     // Remind me later on a reminder: the dialog ends, the manager too.
-    ManagerRun reminder = StartManager(L"-remind");
+    ManagerRun reminder = StartManager(kJourneyDir, L"-remind");
     hDialog = WaitForManagerDialog(10000);
     ASSERT_NE(nullptr, hDialog);
     ASSERT_TRUE(XdoClickControl(hDialog, kIdLater));
@@ -255,7 +255,7 @@ TEST_F(ManagerInstances, BrokenInstallationsStillShowTheEnglishPage)
         }
         if (!c.keyPresent)
             m_settings.DeleteProductKey();
-        ManagerRun run = StartManager(L"");
+        ManagerRun run = StartManager(kJourneyDir, L"");
         HWND hDialog = WaitForManagerDialog(10000);
         ASSERT_NE(nullptr, hDialog);
         EXPECT_EQ(ManagerPage::Settings, PageOf(hDialog));

@@ -1,31 +1,20 @@
 #include "JourneySupport.h"
 
-#include <tlhelp32.h>
 #include <wtsapi32.h>
 
+#include "DialogBehaviourSupport.h"
 #include "InstallerProcess.h"
 #include "TestPaths.h"
-#include "DialogBehaviourSupport.h"
 #include "UnixShell.h"
 
 const wchar_t kJourneyDir[] = L"C:\\Program Files\\Ventalo Journey Test\\";
 
 namespace {
 
-// Written out here rather than taken from the product, so that a wrong name
-// in the product fails.
-const wchar_t kDialogClass[] = L"#32770";
-const wchar_t kProductTitle[] = L"Norvik Ventalo";
-const wchar_t kFrameClass[] = L"Afx:00400000:0";
-const wchar_t kFrameTitle[] = L"Norvik Ventalo Manager MainFrm";
+// The page's controls, by the ids of the dialog template.
 const int kIdLater = 1004;
 const int kIdCancel = 1002;
 const int kRowHeight = 23;  // the combo list's rows at scale 1
-
-bool IsReady(HWND hWnd)
-{
-    return hWnd && IsWindowVisible(hWnd) && IsWindowEnabled(hWnd) && !(GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_LAYERED);
-}
 
 bool ControlShown(HWND hDialog, int nId)
 {
@@ -69,49 +58,6 @@ const char* PageName(ManagerPage page)
     }
 }
 
-bool ManagerRun::WaitForExit(DWORD dwTimeoutMs, DWORD* pdwExitCode) const
-{
-    if (!process || WaitForSingleObject(process.get(), dwTimeoutMs) != WAIT_OBJECT_0)
-        return false;
-    if (pdwExitCode)
-        GetExitCodeProcess(process.get(), pdwExitCode);
-    return true;
-}
-
-ManagerRun StartManager(const std::wstring& arguments)
-{
-    ManagerRun run;
-    std::wstring line = L"\"" + std::wstring(kJourneyDir) + L"VentaloMgr.exe\"";
-    if (!arguments.empty())
-        line += L" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info;
-    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, kJourneyDir, &startup, &info)) {
-        CloseHandle(info.hThread);
-        run.process.reset(info.hProcess);
-        run.dwProcessId = info.dwProcessId;
-    }
-    return run;
-}
-
-HWND FindManagerDialog()
-{
-    return FindWindowW(kDialogClass, kProductTitle);
-}
-
-HWND FindManagerFrame()
-{
-    return FindWindowW(kFrameClass, kFrameTitle);
-}
-
-HWND WaitForManagerDialog(DWORD dwTimeoutMs)
-{
-    HWND hDialog = nullptr;
-    WaitUntil([&] { return IsReady(hDialog = FindManagerDialog()); }, dwTimeoutMs);
-    return IsReady(hDialog) ? hDialog : nullptr;
-}
-
 ManagerPage PageOf(HWND hDialog)
 {
     if (!hDialog)
@@ -121,50 +67,6 @@ ManagerPage PageOf(HWND hDialog)
     if (ControlShown(hDialog, kIdCancel))
         return ManagerPage::Settings;
     return ManagerPage::Message;
-}
-
-DWORD ProcessOf(HWND hWnd)
-{
-    DWORD dwProcessId = 0;
-    GetWindowThreadProcessId(hWnd, &dwProcessId);
-    return dwProcessId;
-}
-
-std::vector<DWORD> ManagerProcessIds()
-{
-    std::vector<DWORD> ids;
-    CKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE) {
-        snapshot.release();
-        return ids;
-    }
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL ok = Process32FirstW(snapshot.get(), &entry); ok; ok = Process32NextW(snapshot.get(), &entry)) {
-        if (_wcsicmp(entry.szExeFile, L"VentaloMgr.exe") == 0)
-            ids.push_back(entry.th32ProcessID);
-    }
-    return ids;
-}
-
-bool WaitForNoManager(DWORD dwTimeoutMs)
-{
-    return WaitUntil([] { return ManagerProcessIds().empty(); }, dwTimeoutMs);
-}
-
-void EndAllManagers()
-{
-    if (HWND hFrame = FindManagerFrame())
-        PostMessageW(hFrame, WM_CLOSE, 0, 0);
-    if (WaitForNoManager(3000))
-        return;
-    for (DWORD dwId : ManagerProcessIds()) {
-        CKernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwId));
-        if (process) {
-            TerminateProcess(process.get(), 1);
-            WaitForSingleObject(process.get(), 3000);
-        }
-    }
 }
 
 bool XdoClickClient(HWND hDialog, POINT ptClient)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ManagerProcess.h"
 #include "ScmTestSupport.h"
 #include "ScopedHandles.h"
 
@@ -19,29 +20,7 @@ extern const wchar_t kJourneyDir[];
 enum class ManagerPage { None, Reminder, Settings, Message };
 const char* PageName(ManagerPage page);
 
-// A manager the test started.
-struct ManagerRun {
-    CKernelHandle process;
-    DWORD dwProcessId = 0;
-
-    // FALSE when it still runs after the timeout.
-    bool WaitForExit(DWORD dwTimeoutMs, DWORD* pdwExitCode = nullptr) const;
-};
-ManagerRun StartManager(const std::wstring& arguments);
-
-// The running manager's dialog (class "#32770", the product title) once it
-// has faded in: visible, enabled, no longer layered. Null after the timeout.
-HWND WaitForManagerDialog(DWORD dwTimeoutMs);
-// The dialog now, ready or not; null when there is none.
-HWND FindManagerDialog();
-HWND FindManagerFrame();
 ManagerPage PageOf(HWND hDialog);
-DWORD ProcessOf(HWND hWnd);
-// Ids of the VentaloMgr.exe processes running now.
-std::vector<DWORD> ManagerProcessIds();
-bool WaitForNoManager(DWORD dwTimeoutMs);
-// Closes every running manager (its frame, then by force).
-void EndAllManagers();
 
 // A real click on a control of the dialog, or on a client point of it.
 bool XdoClickControl(HWND hDialog, int nId);

@@ -103,11 +103,11 @@ TEST_F(ReminderJourney, OkWithDoNotShowAgainResetsAndSwitchesRemindersOff)
 
     // It was the message for reminders switched off from the reminder page:
     // the same pixels as that message opened on its own.
-    ManagerRun alone = StartManager(L"-page=4");
+    ManagerRun alone = StartManager(kJourneyDir, L"-page=4");
     HWND hAlone = WaitForManagerDialog(10000);
     ASSERT_NE(nullptr, hAlone);
     EXPECT_EQ(0, CountDifferent(shown, ReadWindow(hAlone)));
-    ManagerRun other = StartManager(L"-page=5");  // closes it: -page= always replaces
+    ManagerRun other = StartManager(kJourneyDir, L"-page=5");  // closes it: -page= always replaces
     HWND hOther = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (hOther = WaitForManagerDialog(100)) && hOther != hAlone; }, 10000));
     EXPECT_GT(CountDifferent(shown, ReadWindow(hOther)), 100);

@@ -22,7 +22,7 @@ TEST_F(SettingsJourney, EnableThenOkSwitchesRemindersOnAndConfirmsIt)
     SetReminderPoint(1500, 0);
     ASSERT_NO_FATAL_FAILURE(InstallService());
 
-    ManagerRun user = StartManager(L"");
+    ManagerRun user = StartManager(kJourneyDir, L"");
     HWND hDialog = WaitForManagerDialog(10000);
     ASSERT_NE(nullptr, hDialog);
     ASSERT_EQ(ManagerPage::Settings, PageOf(hDialog));
@@ -42,7 +42,7 @@ TEST_F(SettingsJourney, EnableThenOkSwitchesRemindersOnAndConfirmsIt)
     EXPECT_TRUE(user.WaitForExit(5000));
 
     // "### is enabled.": the same pixels as that message opened on its own.
-    ManagerRun alone = StartManager(L"-page=5");
+    ManagerRun alone = StartManager(kJourneyDir, L"-page=5");
     HWND hAlone = WaitForManagerDialog(10000);
     ASSERT_NE(nullptr, hAlone);
     EXPECT_EQ(0, CountDifferent(shown, ReadWindow(hAlone)));
@@ -55,7 +55,7 @@ TEST_F(SettingsJourney, TheHoursLineFollowsTheServicesCount)
     SetReminderPoint(1500, 0);
     ASSERT_NO_FATAL_FAILURE(InstallService());
 
-    ManagerRun user = StartManager(L"");
+    ManagerRun user = StartManager(kJourneyDir, L"");
     HWND hDialog = WaitForManagerDialog(10000);
     ASSERT_NE(nullptr, hDialog);
     ASSERT_EQ(ManagerPage::Settings, PageOf(hDialog));

@@ -3,7 +3,6 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <tlhelp32.h>
 
 #include "InstallerProcess.h"
 #include "TestPaths.h"
@@ -17,10 +16,6 @@ const wchar_t* const kProgramFiles[4] = {L"VentaloSrv.exe", L"InstVentaloSrv.exe
 
 namespace {
 
-const wchar_t kDialogClass[] = L"#32770";
-const wchar_t kProductTitle[] = L"Norvik Ventalo";
-const wchar_t kFrameClass[] = L"Afx:00400000:0";
-const wchar_t kFrameTitle[] = L"Norvik Ventalo Manager MainFrm";
 const wchar_t kConfigUpdateEvent[] = L"Global\\Norvik Ventalo Config Update Event";
 
 std::wstring WithoutTrailingBackslash(std::wstring path)
@@ -44,11 +39,6 @@ CRegistryKey OpenMachineKey(const wchar_t* key, REGSAM access, REGSAM view)
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, access | view, handle.receive()) != ERROR_SUCCESS)
         handle.release();
     return handle;
-}
-
-bool IsShown(HWND hWnd)
-{
-    return hWnd && IsWindowVisible(hWnd);
 }
 
 }  // namespace
@@ -191,61 +181,6 @@ bool SignalConfigUpdate()
 {
     CKernelHandle event(OpenEventW(EVENT_MODIFY_STATE, FALSE, kConfigUpdateEvent));
     return event && SetEvent(event.get());
-}
-
-ManagerRun StartManagerFrom(const std::wstring& directory)
-{
-    ManagerRun run;
-    const std::wstring exe = directory + L"VentaloMgr.exe";
-    std::wstring line = L"\"" + exe + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info;
-    if (CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &startup,
-                       &info)) {
-        CloseHandle(info.hThread);
-        run.process.reset(info.hProcess);
-        run.processId = info.dwProcessId;
-    }
-    return run;
-}
-
-HWND WaitForManagerDialog(DWORD timeoutMs)
-{
-    HWND dialog = nullptr;
-    WaitUntil([&] { return IsShown(dialog = FindWindowW(kDialogClass, kProductTitle)); }, timeoutMs);
-    return IsShown(dialog) ? dialog : nullptr;
-}
-
-std::vector<DWORD> ManagerProcessIds()
-{
-    std::vector<DWORD> ids;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return ids;
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
-        if (_wcsicmp(entry.szExeFile, L"VentaloMgr.exe") == 0)
-            ids.push_back(entry.th32ProcessID);
-    }
-    CloseHandle(snapshot);
-    return ids;
-}
-
-void EndAllManagers()
-{
-    if (HWND frame = FindWindowW(kFrameClass, kFrameTitle))
-        PostMessageW(frame, WM_CLOSE, 0, 0);
-    if (WaitUntil([] { return ManagerProcessIds().empty(); }, 3000))
-        return;
-    for (DWORD id : ManagerProcessIds()) {
-        CKernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-        if (process) {
-            TerminateProcess(process.get(), 1);
-            WaitForSingleObject(process.get(), 3000);
-        }
-    }
 }
 
 HeldFile::HeldFile(const std::wstring& path, DWORD shareMode)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ManagerProcess.h"
 #include "ScmTestSupport.h"
 #include "ScopedHandles.h"
 
@@ -57,18 +58,6 @@ std::wstring ProcessImagePath(DWORD processId);
 // Tells the running service to reload its values, as a writer of the values
 // outside the service does; false when the service's event does not exist.
 bool SignalConfigUpdate();
-
-// A manager the test started from an installed directory.
-struct ManagerRun {
-    CKernelHandle process;
-    DWORD processId = 0;
-};
-ManagerRun StartManagerFrom(const std::wstring& directory);
-// The manager's dialog (class "#32770", the product title) once it is shown.
-HWND WaitForManagerDialog(DWORD timeoutMs);
-std::vector<DWORD> ManagerProcessIds();
-// Ends every running manager, by its frame and then by force.
-void EndAllManagers();
 
 // A file held open by the test, with the sharing it allows others.
 class HeldFile {

@@ -86,7 +86,7 @@ TEST_P(SetupUninstallTest, LeavesNothingBehind)
 {
     const std::wstring directory = DefaultInstallDir();
     InstallDefault();
-    ManagerRun manager = StartManagerFrom(directory);
+    ManagerRun manager = StartManager(directory);
     ASSERT_TRUE(manager.process);
     ASSERT_NE(nullptr, WaitForManagerDialog(20000));
 

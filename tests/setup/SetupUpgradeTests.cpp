@@ -88,7 +88,7 @@ TEST_F(SetupTest, UpgradeKeepsTheValuesClosesTheManagerAndReplacesTheService)
     const std::wstring directory = DefaultInstallDir();
     const DWORD firstProcessId = InstallDefault();
     SeedCountedValues(m_settings);
-    ManagerRun manager = StartManagerFrom(directory);
+    ManagerRun manager = StartManager(directory);
     ASSERT_TRUE(manager.process);
     ASSERT_NE(nullptr, WaitForManagerDialog(20000)) << "the manager shows its settings page";
 
