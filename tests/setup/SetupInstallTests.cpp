@@ -41,9 +41,9 @@ TEST_F(SetupTest, SilentFirstInstallSetsUpEverything)
                   {L"CheckedHours", 1500},
                   {L"CheckedMinutes", 0}});
     EXPECT_EQ(10u, MachineValueNames(kVentaloKeyPath).size()) << "the ten shared values and nothing else";
-    // The 64-bit programs read the 64-bit view; nothing goes to the other one.
-    EXPECT_FALSE(MachineKeyExists(kVentaloKeyPath, KEY_WOW64_32KEY));
-    EXPECT_FALSE(MachineKeyExists(kListKey, KEY_WOW64_32KEY));
+    // The programs read their own view; nothing goes to the other one.
+    EXPECT_FALSE(MachineKeyExists(kVentaloKeyPath, kOtherView));
+    EXPECT_FALSE(MachineKeyExists(kListKey, kOtherView));
 }
 
 // What an administrator or an earlier setup stored before this first install

@@ -122,7 +122,7 @@ bool MachineKeyExists(const wchar_t* key, REGSAM view)
 std::vector<std::wstring> MachineValueNames(const wchar_t* key)
 {
     std::vector<std::wstring> names;
-    CRegistryKey handle = OpenMachineKey(key, KEY_QUERY_VALUE, KEY_WOW64_64KEY);
+    CRegistryKey handle = OpenMachineKey(key, KEY_QUERY_VALUE, kProgramsView);
     if (!handle)
         return names;
     for (DWORD index = 0;; ++index) {

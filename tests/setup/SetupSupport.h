@@ -23,8 +23,20 @@ extern const wchar_t kUninstallerName[];
 // The files the setup puts into the directory besides the uninstaller.
 extern const wchar_t* const kProgramFiles[4];
 
-// "<Program Files>\Norvik\Norvik Ventalo\" of the 64-bit view, with the
-// trailing backslash; and its "Norvik" parent.
+// The registry view the setup of this build writes and its programs read:
+// the 64-bit setup the 64-bit view, the 32-bit one the 32-bit view (the test
+// has the programs' bitness); and the other view, which must stay empty.
+#ifdef _WIN64
+constexpr REGSAM kProgramsView = KEY_WOW64_64KEY;
+constexpr REGSAM kOtherView = KEY_WOW64_32KEY;
+#else
+constexpr REGSAM kProgramsView = KEY_WOW64_32KEY;
+constexpr REGSAM kOtherView = KEY_WOW64_64KEY;
+#endif
+
+// "<Program Files>\Norvik\Norvik Ventalo\" as the setup of this build's
+// bitness finds Program Files, with the trailing backslash; and its "Norvik"
+// parent.
 std::wstring DefaultInstallDir();
 std::wstring VendorDir();
 // The all-users Start-menu shortcut.
@@ -40,10 +52,10 @@ DWORD RunSetup(const std::wstring& arguments = std::wstring());
 // there, except that it then returns at once.
 DWORD RunUninstaller(const std::wstring& directory);
 
-// Values under HKLM in the 64-bit view, or in the view given.
-bool ReadMachineString(const wchar_t* key, const wchar_t* name, std::wstring* value, REGSAM view = KEY_WOW64_64KEY);
-bool ReadMachineDword(const wchar_t* key, const wchar_t* name, DWORD* value, REGSAM view = KEY_WOW64_64KEY);
-bool MachineKeyExists(const wchar_t* key, REGSAM view = KEY_WOW64_64KEY);
+// Values under HKLM in the programs' view, or in the view given.
+bool ReadMachineString(const wchar_t* key, const wchar_t* name, std::wstring* value, REGSAM view = kProgramsView);
+bool ReadMachineDword(const wchar_t* key, const wchar_t* name, DWORD* value, REGSAM view = kProgramsView);
+bool MachineKeyExists(const wchar_t* key, REGSAM view = kProgramsView);
 std::vector<std::wstring> MachineValueNames(const wchar_t* key);
 
 struct Shortcut {
