@@ -1,8 +1,8 @@
 #include "WfxGdi.h"
 
-#include "WfxThreadState.h"
-
 #include <utility>
+
+#include "WfxThreadState.h"
 #include "WfxWnd.h"
 
 

@@ -13,9 +13,9 @@ public:
     // Commands go to the view first.
     BOOL OnCmdMsg(UINT nID, int nCode) override;
 
-    // Whether the dialog thread ended in time when the dialogs were stopped
-    // (false also before that). A thread that did not is abandoned: the
-    // process must end without running its static destructors under it.
+    // Whether the dialog thread did not end in time when the dialogs were
+    // stopped (false before that). Such a thread is abandoned: the process
+    // must end without running its static destructors under it.
     static bool DialogThreadAbandoned();
 
 protected:

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 // Milliseconds from the performance counter.
@@ -47,4 +48,11 @@ inline Summary Summarize(const std::vector<double>& values)
 inline double Ratio(double a, double b)
 {
     return b > 0 ? a / b : 0;
+}
+
+// How a run is named in a benchmark's table: the warm-up runs, which the
+// figures leave out, and then the counted runs from 1.
+inline std::string RunLabel(int nRun, int nWarmUpRuns)
+{
+    return nRun < nWarmUpRuns ? std::string("warm-up") : std::to_string(nRun - nWarmUpRuns + 1);
 }

@@ -319,15 +319,11 @@ int wmain(int argc, wchar_t** argv)
         StartSample baselineSample;
         if (!StartOnce(manager, &managerSample) || !StartOnce(baseline, &baselineSample))
             return 1;
-        char szLabel[16];
-        if (nRun < kWarmUpRuns) {
-            std::snprintf(szLabel, sizeof(szLabel), "warm-up");
-        } else {
-            std::snprintf(szLabel, sizeof(szLabel), "%d", nRun - kWarmUpRuns + 1);
+        if (nRun >= kWarmUpRuns) {
             managerRuns.push_back(managerSample);
             baselineRuns.push_back(baselineSample);
         }
-        PrintSample(szLabel, managerSample, baselineSample);
+        PrintSample(RunLabel(nRun, kWarmUpRuns).c_str(), managerSample, baselineSample);
         std::fflush(stdout);
     }
     ReportStarts(managerRuns, baselineRuns);

@@ -277,15 +277,11 @@ int wmain(int argc, wchar_t** argv)
                          setup.bOk ? "the install by hand" : "the setup");
             return 1;
         }
-        char szLabel[16];
-        if (nRun < kWarmUpRuns) {
-            std::snprintf(szLabel, sizeof(szLabel), "warm-up");
-        } else {
-            std::snprintf(szLabel, sizeof(szLabel), "%d", nRun - kWarmUpRuns + 1);
+        if (nRun >= kWarmUpRuns) {
             setupTimes.push_back(setup.fMs);
             handTimes.push_back(hand.fMs);
         }
-        std::printf("%-8s %10.1f %10.1f\n", szLabel, setup.fMs, hand.fMs);
+        std::printf("%-8s %10.1f %10.1f\n", RunLabel(nRun, kWarmUpRuns).c_str(), setup.fMs, hand.fMs);
         std::fflush(stdout);
     }
 

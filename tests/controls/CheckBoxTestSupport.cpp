@@ -89,20 +89,11 @@ CheckBoxOwner::CheckBoxOwner()
 
 void CheckBoxOwner::PaintPage(int nVariant)
 {
-    std::vector<DWORD> pixels;
+    GdiFlush();
     for (int y = 0; y < kPageHeight; ++y) {
         for (int x = 0; x < kPageWidth; ++x)
-            pixels.push_back(PagePixel(x, y, nVariant));
+            back.Put(x, y, PagePixel(x, y, nVariant));
     }
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kPageWidth;
-    info.bmiHeader.biHeight = -kPageHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    GdiFlush();
-    SetDIBits(back.Dc(), back.Bitmap(), 0, kPageHeight, pixels.data(), &info, DIB_RGB_COLORS);
 }
 
 bool CheckBoxOwner::CreateSkin(CCheckBoxSkin* pSkin, float fX, float fY, float fWidth, float fHeight, int nGap,

@@ -160,22 +160,15 @@ void JourneyTest::TearDown()
     RemoveDirectoryTree(kJourneyDir);
 }
 
-void JourneyTest::InstallService()
+void JourneyTest::InstallServiceCountingFrom(DWORD dwAllowReminding, DWORD dwUsageHours, DWORD dwUsageMinutes)
 {
+    m_settings.SetDword(L"AllowReminding", dwAllowReminding);
+    m_settings.SetDword(L"PassedHours", dwUsageHours);
+    m_settings.SetDword(L"PassedMinutes", dwUsageMinutes);
+    m_settings.SetDword(L"CheckedHours", 1500);
+    m_settings.SetDword(L"CheckedMinutes", 0);
     ASSERT_EQ(0u, RunInstaller(std::wstring(kJourneyDir) + L"InstVentaloSrv.exe", L"-i"));
     ASSERT_TRUE(WaitUntil([] { return RunningServiceProcessId() != 0; }, 5000)) << "the installed service runs";
-}
-
-void JourneyTest::SetUsage(DWORD dwHours, DWORD dwMinutes)
-{
-    m_settings.SetDword(L"PassedHours", dwHours);
-    m_settings.SetDword(L"PassedMinutes", dwMinutes);
-}
-
-void JourneyTest::SetReminderPoint(DWORD dwHours, DWORD dwMinutes)
-{
-    m_settings.SetDword(L"CheckedHours", dwHours);
-    m_settings.SetDword(L"CheckedMinutes", dwMinutes);
 }
 
 DWORD JourneyTest::Value(const wchar_t* pszName) const

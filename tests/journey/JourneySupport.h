@@ -52,10 +52,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Registers and starts the service with the real installer.
-    void InstallService();
-    void SetUsage(DWORD dwHours, DWORD dwMinutes);
-    void SetReminderPoint(DWORD dwHours, DWORD dwMinutes);
+    // Stores the switch and the usage, with the reminder point at the
+    // threshold (1500:00), then registers and starts the service with the
+    // real installer, which counts on from there.
+    void InstallServiceCountingFrom(DWORD dwAllowReminding, DWORD dwUsageHours, DWORD dwUsageMinutes);
     DWORD Value(const wchar_t* pszName) const;
 
     ScopedMachineSettings m_settings;

@@ -43,10 +43,7 @@ protected:
 
 TEST_F(ReminderJourney, RemindMeLaterPostponesTheReminderByFiveHours)
 {
-    m_settings.SetDword(L"AllowReminding", 1);
-    SetUsage(1499, 59);
-    SetReminderPoint(1500, 0);
-    ASSERT_NO_FATAL_FAILURE(InstallService());
+    ASSERT_NO_FATAL_FAILURE(InstallServiceCountingFrom(1, 1499, 59));
 
     HWND hDialog = WaitForReminder();
     ASSERT_NE(nullptr, hDialog);
@@ -75,11 +72,8 @@ TEST_F(ReminderJourney, RemindMeLaterPostponesTheReminderByFiveHours)
 
 TEST_F(ReminderJourney, OkWithDoNotShowAgainResetsAndSwitchesRemindersOff)
 {
-    m_settings.SetDword(L"AllowReminding", 1);
     // Due at once: the service starts the manager at its first check.
-    SetUsage(1502, 30);
-    SetReminderPoint(1500, 0);
-    ASSERT_NO_FATAL_FAILURE(InstallService());
+    ASSERT_NO_FATAL_FAILURE(InstallServiceCountingFrom(1, 1502, 30));
 
     HWND hDialog = WaitForReminder();
     ASSERT_NE(nullptr, hDialog);

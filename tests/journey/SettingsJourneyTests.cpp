@@ -13,19 +13,26 @@ const int kIdOk = 1001;
 
 }  // namespace
 
-class SettingsJourney : public JourneyTest {};
+class SettingsJourney : public JourneyTest {
+protected:
+    // The user opens the manager: its settings page once faded in, or null.
+    static HWND OpenSettingsPage(ManagerRun* pRun)
+    {
+        *pRun = StartManager(kJourneyDir, L"");
+        HWND hDialog = WaitForManagerDialog(10000);
+        EXPECT_NE(nullptr, hDialog);
+        EXPECT_EQ(ManagerPage::Settings, PageOf(hDialog)) << PageName(PageOf(hDialog));
+        return PageOf(hDialog) == ManagerPage::Settings ? hDialog : nullptr;
+    }
+};
 
 TEST_F(SettingsJourney, EnableThenOkSwitchesRemindersOnAndConfirmsIt)
 {
-    m_settings.SetDword(L"AllowReminding", 0);
-    SetUsage(12, 0);
-    SetReminderPoint(1500, 0);
-    ASSERT_NO_FATAL_FAILURE(InstallService());
+    ASSERT_NO_FATAL_FAILURE(InstallServiceCountingFrom(0, 12, 0));
 
-    ManagerRun user = StartManager(kJourneyDir, L"");
-    HWND hDialog = WaitForManagerDialog(10000);
+    ManagerRun user;
+    HWND hDialog = OpenSettingsPage(&user);
     ASSERT_NE(nullptr, hDialog);
-    ASSERT_EQ(ManagerPage::Settings, PageOf(hDialog));
     // OK stays disabled until the choice differs from the current state.
     EXPECT_TRUE(OkWindowDisabled(hDialog));
     ASSERT_TRUE(ChooseFirstComboRow(hDialog));
@@ -50,15 +57,11 @@ TEST_F(SettingsJourney, EnableThenOkSwitchesRemindersOnAndConfirmsIt)
 
 TEST_F(SettingsJourney, TheHoursLineFollowsTheServicesCount)
 {
-    m_settings.SetDword(L"AllowReminding", 1);
-    SetUsage(6, 59);
-    SetReminderPoint(1500, 0);
-    ASSERT_NO_FATAL_FAILURE(InstallService());
+    ASSERT_NO_FATAL_FAILURE(InstallServiceCountingFrom(1, 6, 59));
 
-    ManagerRun user = StartManager(kJourneyDir, L"");
-    HWND hDialog = WaitForManagerDialog(10000);
+    ManagerRun user;
+    HWND hDialog = OpenSettingsPage(&user);
     ASSERT_NE(nullptr, hDialog);
-    ASSERT_EQ(ManagerPage::Settings, PageOf(hDialog));
     const Pixels before = ReadWindow(hDialog);
 
     // The service counts 6:59 -> 7:00 within a minute and tells the page.

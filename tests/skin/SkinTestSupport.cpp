@@ -183,6 +183,11 @@ void DibTarget::Fill(DWORD dwColour)
     std::fill(m_pBits, m_pBits + static_cast<size_t>(nWidth) * nHeight, dwColour);
 }
 
+void DibTarget::Put(int x, int y, DWORD dwColour)
+{
+    m_pBits[static_cast<size_t>(y) * nWidth + x] = dwColour;
+}
+
 namespace {
 
 // n x 1.25 rounded half up, worked out in whole numbers apart from the

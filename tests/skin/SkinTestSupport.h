@@ -68,6 +68,8 @@ public:
     DWORD At(int x, int y) const;
     Pixels Read() const;
     void Fill(DWORD dwColour);
+    // Sets one pixel (premultiplied ARGB, as the surface holds it).
+    void Put(int x, int y, DWORD dwColour);
 
     int nWidth;
     int nHeight;
