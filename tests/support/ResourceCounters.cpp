@@ -18,25 +18,42 @@ struct GdiHandleEntry {
 static_assert(sizeof(GdiHandleEntry) == 24, "GDI handle table entry");
 constexpr int kGdiHandleTableSize = 0x10000;
 
-const BYTE* ProcessEnvironmentBlock()
-{
-    // GCC takes the segment read inside NtCurrentTeb for an access to an empty
-    // array.
+// GCC takes the segment read inside NtCurrentTeb for an access to an empty
+// array.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
-    return reinterpret_cast<const BYTE*>(NtCurrentTeb()->ProcessEnvironmentBlock);
-#pragma GCC diagnostic pop
+#ifndef _WIN64
+const BYTE* ThreadEnvironmentBlock()
+{
+    return reinterpret_cast<const BYTE*>(NtCurrentTeb());
 }
+#endif
+
+const BYTE* ProcessEnvironmentBlock()
+{
+    return reinterpret_cast<const BYTE*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+}
+#pragma GCC diagnostic pop
 
 const GdiHandleEntry* GdiHandleTable()
 {
     const BYTE* pPeb = ProcessEnvironmentBlock();
 #ifdef _WIN64
-    const size_t offset = 0xF8;
+    return *reinterpret_cast<const GdiHandleEntry* const*>(pPeb + 0xF8);
 #else
-    const size_t offset = 0x94;
+    // A 32-bit process on 64-bit Windows (or Wine) has the table in its 64-bit
+    // PEB; the 32-bit TEB's GdiBatchCount field then holds the address of the
+    // 64-bit TEB, whose PEB pointer leads there.
+    const DWORD dwTeb64 = *reinterpret_cast<const DWORD*>(ThreadEnvironmentBlock() + 0xF70);
+    if (dwTeb64) {
+        const uint64_t peb64 = *reinterpret_cast<const uint64_t*>(static_cast<ULONG_PTR>(dwTeb64) + 0x60);
+        const uint64_t table = peb64 && peb64 <= 0xFFFFFFFFu
+            ? *reinterpret_cast<const uint64_t*>(static_cast<ULONG_PTR>(peb64) + 0xF8) : 0;
+        if (table && table <= 0xFFFFFFFFu)
+            return reinterpret_cast<const GdiHandleEntry*>(static_cast<ULONG_PTR>(table));
+    }
+    return *reinterpret_cast<const GdiHandleEntry* const*>(pPeb + 0x94);
 #endif
-    return *reinterpret_cast<const GdiHandleEntry* const*>(pPeb + offset);
 }
 
 }  // namespace
