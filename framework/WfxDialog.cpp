@@ -12,11 +12,11 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate
 
 INT_PTR CALLBACK WfxDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WfxThreadState& state = WfxGetThreadState();
-    CWnd* pWnd = state.pWndInit;
+    WfxThreadState* pState = WfxGetThreadState();
+    CWnd* pWnd = pState ? pState->pWndInit : nullptr;
     if (!pWnd || CWnd::FromHandlePermanent(hWnd) || !pWnd->SubclassWindow(hWnd))
         return FALSE;
-    state.pWndInit = nullptr;
+    pState->pWndInit = nullptr;
     // The dialog manager may send WM_INITDIALOG before any other message
     // reaches us; it must still reach the object.
     if (message != WM_INITDIALOG)
@@ -31,10 +31,11 @@ HWND CDialog::CreateFromTemplate(HWND hOwner)
     HRSRC hResource = ::FindResourceW(hInstance, MAKEINTRESOURCEW(m_nIDTemplate), MAKEINTRESOURCEW(5));
     HGLOBAL hTemplate = hResource ? ::LoadResource(hInstance, hResource) : nullptr;
     const DLGTEMPLATE* pTemplate = hTemplate ? static_cast<const DLGTEMPLATE*>(::LockResource(hTemplate)) : nullptr;
-    if (!pTemplate || m_hWnd)
+    WfxThreadState* pState = WfxGetThreadState();
+    if (!pTemplate || m_hWnd || !pState)
         return nullptr;
 
-    WfxThreadState& state = WfxGetThreadState();
+    WfxThreadState& state = *pState;
     CWnd* pPreviousInit = state.pWndInit;
     state.pWndInit = this;
     HWND hDialog = ::CreateDialogIndirectParamW(hInstance, pTemplate, hOwner, WfxDialogProc, 0);

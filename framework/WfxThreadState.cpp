@@ -89,43 +89,54 @@ BOOL CALLBACK AllocateThreadDataSlot(PINIT_ONCE, PVOID, PVOID*)
     return TRUE;
 }
 
-WfxThreadData& ThreadData()
+// Null when the process has no slot left or no memory for the data.
+WfxThreadData* ThreadData()
 {
     ::InitOnceExecuteOnce(&g_slotOnce, AllocateThreadDataSlot, nullptr, nullptr);
-    void* pData = ::FlsGetValue(g_dwThreadDataSlot);
+    if (g_dwThreadDataSlot == FLS_OUT_OF_INDEXES)
+        return nullptr;
+    WfxThreadData* pData = static_cast<WfxThreadData*>(::FlsGetValue(g_dwThreadDataSlot));
     if (!pData) {
-        pData = new WfxThreadData;
-        ::FlsSetValue(g_dwThreadDataSlot, pData);
+        pData = new (std::nothrow) WfxThreadData;
+        if (pData && !::FlsSetValue(g_dwThreadDataSlot, pData)) {
+            delete pData;
+            pData = nullptr;
+        }
     }
-    return *static_cast<WfxThreadData*>(pData);
+    return pData;
 }
 
 }  // namespace
 
-WfxThreadState& WfxGetThreadState()
+WfxThreadState* WfxGetThreadState()
 {
-    return ThreadData().state;
+    WfxThreadData* pData = ThreadData();
+    return pData ? &pData->state : nullptr;
 }
 
 CWnd* WfxTempWnd(HWND hWnd)
 {
-    return ThreadData().tempWindows.Lookup(hWnd);
+    WfxThreadData* pData = ThreadData();
+    return pData ? pData->tempWindows.Lookup(hWnd) : nullptr;
 }
 
 CDC* WfxTempDC(HDC hDC)
 {
-    return ThreadData().tempDCs.Lookup(hDC);
+    WfxThreadData* pData = ThreadData();
+    return pData ? pData->tempDCs.Lookup(hDC) : nullptr;
 }
 
 CBitmap* WfxTempBitmap(HBITMAP hBitmap)
 {
-    return ThreadData().tempBitmaps.Lookup(hBitmap);
+    WfxThreadData* pData = ThreadData();
+    return pData ? pData->tempBitmaps.Lookup(hBitmap) : nullptr;
 }
 
 void WfxDeleteTempMaps()
 {
-    WfxThreadData& data = ThreadData();
-    data.tempWindows.Clear();
-    data.tempDCs.Clear();
-    data.tempBitmaps.Clear();
+    if (WfxThreadData* pData = ThreadData()) {
+        pData->tempWindows.Clear();
+        pData->tempDCs.Clear();
+        pData->tempBitmaps.Clear();
+    }
 }

@@ -19,7 +19,9 @@ struct WfxThreadState {
     MSG current = {};                         // the message being handled, for CWnd::Default
 };
 
-WfxThreadState& WfxGetThreadState();
+// Null when the thread cannot have one (no fiber-local slot left in the
+// process, or no memory): no window can then be made or bound on it.
+WfxThreadState* WfxGetThreadState();
 
 // Borrowing wrappers for a handle: the same wrapper for the same handle until
 // WfxDeleteTempMaps; they never free the handle. Null for a null handle.

@@ -14,7 +14,8 @@ namespace {
 // handlers send messages of their own.
 LRESULT DispatchToObject(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WfxThreadState& state = WfxGetThreadState();
+    // A bound window's thread has its state.
+    WfxThreadState& state = *WfxGetThreadState();
     const MSG previous = state.current;
     state.current.hwnd = hWnd;
     state.current.message = message;
@@ -51,11 +52,11 @@ LRESULT CALLBACK WfxWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     if (!pWnd) {
         // The first message of a window that CreateEx is making: bind it to
         // the object parked for it.
-        WfxThreadState& state = WfxGetThreadState();
-        pWnd = state.pWndInit;
+        WfxThreadState* pState = WfxGetThreadState();
+        pWnd = pState ? pState->pWndInit : nullptr;
         if (!pWnd || !pWnd->Bind(hWnd, nullptr))
             return ::DefWindowProcW(hWnd, message, wParam, lParam);
-        state.pWndInit = nullptr;
+        pState->pWndInit = nullptr;
     }
     const LRESULT result = DispatchToObject(pWnd, hWnd, message, wParam, lParam);
     if (message == WM_NCDESTROY)
@@ -79,18 +80,20 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
-    if (!hWnd)
+    const WfxThreadState* pState = WfxGetThreadState();
+    if (!hWnd || !pState)
         return nullptr;
-    const auto& windows = WfxGetThreadState().windows;
+    const auto& windows = pState->windows;
     const auto found = windows.find(hWnd);
     return found == windows.end() ? nullptr : found->second;
 }
 
 BOOL CWnd::Bind(HWND hWnd, WNDPROC pfnSuper)
 {
-    if (!hWnd || m_hWnd || FromHandlePermanent(hWnd))
+    WfxThreadState* pState = WfxGetThreadState();
+    if (!hWnd || !pState || m_hWnd || FromHandlePermanent(hWnd))
         return FALSE;
-    WfxGetThreadState().windows[hWnd] = this;
+    pState->windows[hWnd] = this;
     m_hWnd = hWnd;
     m_pfnSuper = pfnSuper;
     return TRUE;
@@ -105,7 +108,7 @@ HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
     if (hWnd && FromHandlePermanent(hWnd) == this)
-        WfxGetThreadState().windows.erase(hWnd);
+        WfxGetThreadState()->windows.erase(hWnd);
     m_hWnd = nullptr;
     return hWnd;
 }
@@ -158,7 +161,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR pszClassName, LPCWSTR pszWindowName
     if (!PreCreateWindow(cs))
         return FALSE;
 
-    WfxThreadState& state = WfxGetThreadState();
+    WfxThreadState* pState = WfxGetThreadState();
+    if (!pState)
+        return FALSE;
+    WfxThreadState& state = *pState;
     CWnd* pPreviousInit = state.pWndInit;
     state.pWndInit = this;
     HWND hWnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
@@ -240,7 +246,8 @@ BOOL CWnd::PreTranslateMessage(MSG*)
 
 LRESULT CWnd::Default()
 {
-    const MSG& msg = WfxGetThreadState().current;
+    // Called while a message is dispatched to a bound window: the state exists.
+    const MSG& msg = WfxGetThreadState()->current;
     if (m_pfnSuper)
         return ::CallWindowProcW(m_pfnSuper, msg.hwnd, msg.message, msg.wParam, msg.lParam);
     return ::DefWindowProcW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
