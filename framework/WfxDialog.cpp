@@ -94,6 +94,17 @@ void CDialog::EndDialog(int nResult)
         ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
 }
 
+void CDialog::PostNcDestroy()
+{
+    if (m_bEndModal)
+        return;
+    m_nModalResult = IDCANCEL;
+    m_bEndModal = TRUE;
+    // The loop may wait in GetMessage (the window can go inside a message
+    // sent from another thread): a message of its own wakes it.
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
     CDataExchange dx(this, bSaveAndValidate);

@@ -25,7 +25,8 @@ public:
     // Creates the dialog (bound to this object before WM_INITDIALOG), shows
     // it, runs the modal loop until EndDialog, then destroys the window and
     // returns the code given to EndDialog; -1 when the dialog could not be
-    // made, IDCANCEL when the thread was asked to quit.
+    // made, IDCANCEL when the thread was asked to quit or the window was
+    // destroyed without EndDialog.
     virtual INT_PTR DoModal();
     // Creates the dialog without running a loop (the caller's loop offers
     // messages as RunModalLoop does); FALSE when it could not be made.
@@ -46,6 +47,9 @@ protected:
     virtual void OnCancel();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A window destroyed without EndDialog ends the modal loop as a cancel.
+    // Overrides call this too.
+    void PostNcDestroy() override;
     // IDOK to OnOK, IDCANCEL to OnCancel.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr UINT kEndWith = WM_APP + 1;       // wParam: the code
 constexpr UINT kCheckOwner = WM_APP + 2;
+constexpr UINT kDestroyNow = WM_APP + 3;  // DestroyWindow without EndDialog
 constexpr UINT_PTR kSignalTimer = 5;  // sets hLoopRunning
 
 class CProbeDialog : public CDialog {
@@ -100,6 +101,9 @@ protected:
             break;
         case kEndWith:
             EndDialog(static_cast<int>(wParam));
+            return 0;
+        case kDestroyNow:
+            DestroyWindow();
             return 0;
         default:
             break;
@@ -223,6 +227,68 @@ TEST(DialogTest, AWmCloseSentFromAnotherThreadEndsTheDialog)
     WaitForSingleObject(hThread, 5000);
     CloseHandle(hThread);
     CloseHandle(s_hLoopRunning);
+}
+
+DWORD WINAPI SendDestroyWhenIdle(LPVOID pDialog)
+{
+    WaitForSingleObject(s_hLoopRunning, 10000);
+    Sleep(300);  // the loop is idle in GetMessage by now
+    SendMessageW(static_cast<HWND>(pDialog), kDestroyNow, 0, 0);
+    return 0;
+}
+
+struct QuitLater {
+    DWORD dwThreadId;
+    HANDLE hCancel;
+};
+
+// Stands in for the user who would otherwise wait for ever.
+DWORD WINAPI QuitAfterThreeSeconds(LPVOID pParam)
+{
+    const QuitLater* p = static_cast<const QuitLater*>(pParam);
+    if (WaitForSingleObject(p->hCancel, 3000) == WAIT_TIMEOUT)
+        PostThreadMessageW(p->dwThreadId, WM_QUIT, 99, 0);
+    return 0;
+}
+
+// A dialog whose window goes without EndDialog (its own handler destroys
+// it, directly or inside a message sent from another thread) ends its loop
+// at once, as a cancel.
+TEST(DialogTest, ADialogDestroyedWithoutEndDialogEndsItsLoop)
+{
+    for (const bool bSentFromAnotherThread : {false, true}) {
+        SCOPED_TRACE(bSentFromAnotherThread ? "sent from another thread" : "posted to itself");
+        s_hLoopRunning = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        QuitLater quit = {GetCurrentThreadId(), CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+        HANDLE hWatchdog = CreateThread(nullptr, 0, QuitAfterThreeSeconds, &quit, 0, nullptr);
+        HANDLE hSender = nullptr;
+        CProbeDialog dialog;
+        dialog.hLoopRunning = s_hLoopRunning;
+        dialog.onInit = [&](CProbeDialog& d) {
+            if (bSentFromAnotherThread) {
+                d.SetTimer(kSignalTimer, 100);
+                hSender = CreateThread(nullptr, 0, SendDestroyWhenIdle, d.m_hWnd, 0, nullptr);
+            } else {
+                d.PostMessage(kDestroyNow);
+            }
+        };
+        const DWORD dwStart = GetTickCount();
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_LT(GetTickCount() - dwStart, 2500u) << "ended by its window's end, not by the watchdog";
+        SetEvent(quit.hCancel);
+        WaitForSingleObject(hWatchdog, 5000);
+        MSG msg;
+        EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "no quit was needed";
+        EXPECT_EQ(1, dialog.nDestroy);
+        EXPECT_EQ(nullptr, dialog.m_hWnd);
+        if (hSender) {
+            WaitForSingleObject(hSender, 5000);
+            CloseHandle(hSender);
+        }
+        CloseHandle(hWatchdog);
+        CloseHandle(quit.hCancel);
+        CloseHandle(s_hLoopRunning);
+    }
 }
 
 TEST(DialogTest, WmQuitEndsTheLoopAndIsPostedAgain)
