@@ -88,11 +88,13 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     m_hIcon = ::LoadIconW(hInstance, MAKEINTRESOURCEW(nIDResource));
     m_hAccelTable = ::LoadAcceleratorsW(hInstance, MAKEINTRESOURCEW(nIDResource));
     CMenuHandle menu(::LoadMenuW(hInstance, MAKEINTRESOURCEW(nIDResource)));
-    if (!CreateEx(0, nullptr, L"", dwDefaultStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                  pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, menu.get()))
-        return FALSE;
-    menu.release();  // the window destroys its menu
-    return TRUE;
+    m_bWindowEnded = FALSE;
+    const BOOL bCreated = CreateEx(0, nullptr, L"", dwDefaultStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, menu.get());
+    // A window destroys its menu, also one refused during its creation.
+    if (bCreated || m_bWindowEnded)
+        menu.release();
+    return bCreated;
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTW& cs)
@@ -150,6 +152,7 @@ void CFrameWnd::OnSetFocus(HWND)
 
 void CFrameWnd::PostNcDestroy()
 {
+    m_bWindowEnded = TRUE;
     CWinApp* pApp = AfxGetApp();
     if (pApp && pApp->m_pMainWnd == this) {
         pApp->m_pMainWnd = nullptr;

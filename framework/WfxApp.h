@@ -74,10 +74,14 @@ protected:
     // WM_CREATE after the default handling; -1 ends the creation.
     virtual int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     virtual void OnSetFocus(HWND hWndOld);
-    // The main window's end posts WM_QUIT.
+    // The main window's end posts WM_QUIT. Overrides call this too.
     void PostNcDestroy() override;
 
     // From the executable's resources, which free it with the module.
     HACCEL m_hAccelTable = nullptr;
     HICON m_hIcon = nullptr;
+
+private:
+    // Set when a window of this frame has ended (and destroyed its menu).
+    BOOL m_bWindowEnded = FALSE;
 };

@@ -42,8 +42,12 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCTW lpCreateStruct) override
     {
+        hMenuAtCreate = ::GetMenu(m_hWnd);
         return CFrameWnd::OnCreate(lpCreateStruct) == -1 ? -1 : nCreateResult;
     }
+
+public:
+    HMENU hMenuAtCreate = nullptr;
     void PostNcDestroy() override
     {
         bDestroyed = true;
@@ -86,6 +90,12 @@ TEST(WfxFrame, RefusedCreationLeavesNoWindow)
     CTestFrame frame;
     frame.nCreateResult = -1;
     EXPECT_FALSE(frame.LoadFrame(IDR_FRAMEWORK_FRAME));
+    // The refused window took its menu along: gone, not leaked (and not
+    // destroyed a second time by the frame, which would hit whatever menu
+    // reused the handle).
+    ASSERT_NE(nullptr, frame.hMenuAtCreate);
+    EXPECT_FALSE(IsMenu(frame.hMenuAtCreate));
+    EXPECT_TRUE(frame.bDestroyed);
     EXPECT_EQ(nullptr, frame.GetSafeHwnd());
 }
 
