@@ -2,13 +2,20 @@
 
 #include "ScmTestSupport.h"
 #include "TestPaths.h"
+#include "TestTiming.h"
 #include "UnixShell.h"
 #include "VentaloNames.h"
 
 namespace {
 
 const wchar_t kServicesKey[] = L"SYSTEM\\CurrentControlSet\\Services";
-const DWORD kRunTimeoutMs = 30000;
+// A run's limit (stretched where the programs run slower).
+const DWORD kRunLimitMs = 30000;
+
+DWORD RunTimeoutMs()
+{
+    return Stretched(kRunLimitMs);
+}
 
 std::wstring CommandLine(const std::wstring& exe, const std::wstring& args)
 {
@@ -63,7 +70,7 @@ DWORD RunInstaller(const std::wstring& exe, const std::wstring& args)
     if (!StartProcess(exe, args, 0, &info))
         return kNoExitCode;
     DWORD exitCode = kNoExitCode;
-    if (WaitForSingleObject(info.hProcess, kRunTimeoutMs) == WAIT_OBJECT_0)
+    if (WaitForSingleObject(info.hProcess, RunTimeoutMs()) == WAIT_OBJECT_0)
         GetExitCodeProcess(info.hProcess, &exitCode);
     else
         TerminateProcess(info.hProcess, kNoExitCode);
@@ -78,11 +85,12 @@ DWORD RunInstallerTraced(const std::wstring& exe, const std::wstring& args, std:
     if (!StartProcess(exe, args, DEBUG_ONLY_THIS_PROCESS, &info))
         return kNoExitCode;
     DWORD exitCode = kNoExitCode;
+    const DWORD dwTimeoutMs = RunTimeoutMs();
     DWORD start = GetTickCount();
     for (bool ended = false; !ended;) {
         DWORD elapsed = GetTickCount() - start;
         DEBUG_EVENT event;
-        if (elapsed >= kRunTimeoutMs || !WaitForDebugEvent(&event, kRunTimeoutMs - elapsed)) {
+        if (elapsed >= dwTimeoutMs || !WaitForDebugEvent(&event, dwTimeoutMs - elapsed)) {
             TerminateProcess(info.hProcess, kNoExitCode);
             break;
         }
@@ -113,7 +121,7 @@ DWORD RunInstallerTraced(const std::wstring& exe, const std::wstring& args, std:
         }
         ContinueDebugEvent(event.dwProcessId, event.dwThreadId, continueStatus);
     }
-    WaitForSingleObject(info.hProcess, 5000);
+    WaitForSingleObject(info.hProcess, Stretched(5000));
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
     return exitCode;
@@ -124,7 +132,7 @@ DWORD RunInstallerThroughWineLauncher(const std::wstring& exe, const std::wstrin
     // The harness's own Wine command picks the loader of this build's
     // architecture (Debian's wrapper would always take the 32-bit one).
     const std::wstring loader = L"" VENTALO_WINE_RUN;
-    const DWORD dwStatus = RunUnixShell(L"'" + loader + L"' '" + exe + L"' " + args, kRunTimeoutMs);
+    const DWORD dwStatus = RunUnixShell(L"'" + loader + L"' '" + exe + L"' " + args, kRunLimitMs);  // stretched by WaitUntil
     return dwStatus == kNoUnixStatus ? kNoExitCode : dwStatus;
 }
 

@@ -9,6 +9,7 @@
 #include "InstallerProcess.h"
 #include "ScmTestSupport.h"
 #include "TestPaths.h"
+#include "TestTiming.h"
 #include "VentaloNames.h"
 
 namespace {
@@ -104,6 +105,7 @@ TEST_F(InstallerTest, InstallOverARunningServiceStopsDeletesAndStartsItAgain)
 
 TEST_F(InstallerTest, WaitsAtMostFiveSecondsForTheServiceToStop)
 {
+    SKIP_WHERE_TIME_IS_STRETCHED("measures the installer's own 5-second wait against a service's stop time");
     struct Case {
         const char* description;
         DWORD stopDelayMs;

@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 
 #include "TestPaths.h"
+#include "TestTiming.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool IsReady(HWND hWnd)
 
 bool ManagerRun::WaitForExit(DWORD dwTimeoutMs, DWORD* pdwExitCode) const
 {
-    if (!process || WaitForSingleObject(process.get(), dwTimeoutMs) != WAIT_OBJECT_0)
+    if (!process || WaitForSingleObject(process.get(), Stretched(dwTimeoutMs)) != WAIT_OBJECT_0)
         return false;
     if (pdwExitCode)
         GetExitCodeProcess(process.get(), pdwExitCode);
@@ -101,7 +102,7 @@ void EndAllManagers()
         CKernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwId));
         if (process) {
             TerminateProcess(process.get(), 1);
-            WaitForSingleObject(process.get(), 3000);
+            WaitForSingleObject(process.get(), Stretched(3000));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "TestPaths.h"
 #include "TestSettings.h"
+#include "TestTiming.h"
 #include "VentaloNames.h"
 
 namespace {
@@ -60,7 +61,7 @@ void RemoveVentaloService()
             HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, status.dwProcessId);
             if (process) {
                 TerminateProcess(process, 1);
-                WaitForSingleObject(process, 5000);
+                WaitForSingleObject(process, Stretched(5000));
                 CloseHandle(process);
             }
         }

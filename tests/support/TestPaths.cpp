@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "TestTiming.h"
+
 std::wstring WinePathFromUnix(const char* unixPath)
 {
     std::wstring path = L"Z:";
@@ -20,6 +22,7 @@ std::wstring TestBinaryDirectory()
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
+    timeoutMs = Stretched(timeoutMs);
     DWORD start = GetTickCount();
     for (;;) {
         if (condition())

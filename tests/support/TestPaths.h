@@ -12,7 +12,8 @@ std::wstring WinePathFromUnix(const char* unixPath);
 // The directory of the running test executable, with a trailing backslash.
 std::wstring TestBinaryDirectory();
 
-// Polls the condition every 50 ms until it holds or the time is up.
+// Polls the condition every 50 ms until it holds or the time (stretched where
+// the tests run slower, TestTiming.h) is up.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
 // A file's bytes, read with every sharing mode so that a writer may keep it
