@@ -7,6 +7,8 @@
 
 std::atomic<LONG> g_bClosing{0};
 std::atomic<HWND> g_hWndMainFrame{nullptr};
+HANDLE(WINAPI* g_pfnCreateDialogThread)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
+                                        LPDWORD) = CreateThread;
 
 int DialogStateForRequest(WPARAM wParam, LPARAM lParam, bool bRemindingOn)
 {
@@ -30,8 +32,9 @@ DWORD WINAPI DialogThreadProc(LPVOID)
         dialog.DoModal();
     }
     // The reminder or settings dialog leaves 4 to 7 behind when the choice
-    // needs confirming.
-    if (IsResultState(g_nDialogState)) {
+    // needs confirming; not once closing has begun (during the dialog's
+    // fade-out, say): nobody would be left to close the message.
+    if (IsResultState(g_nDialogState) && !g_bClosing.load()) {
         CMessageDlg message;
         message.DoModal();
     }

@@ -18,6 +18,10 @@ extern std::atomic<LONG> g_bClosing;
 extern std::atomic<HWND> g_hWndMainFrame;
 
 // The dialog thread: the reminder or settings dialog for states 1 to 3, then
-// the result message when the state has become 4 to 7; then, unless the end
-// has begun already, WM_DIALOGS_DONE to the frame.
+// the result message when the state has become 4 to 7 and closing has not
+// begun; then, unless the end has begun already, WM_DIALOGS_DONE to the frame.
 DWORD WINAPI DialogThreadProc(LPVOID);
+
+// How the frame starts the dialog thread (CreateThread); tests make it fail.
+extern HANDLE(WINAPI* g_pfnCreateDialogThread)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
+                                               LPDWORD);

@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include <algorithm>
+
 #include "DialogDispatch.h"
 #include "DialogState.h"
 #include "DisplayScale.h"
@@ -15,6 +17,8 @@ namespace {
 
 // How long the frame waits for the dialog thread when it stops the dialogs.
 const DWORD kDialogThreadWaitMs = 1500;
+// How often it looks for a dialog window published after closing began.
+const DWORD kLookAgainMs = 20;
 
 // Only the main thread touches it.
 CKernelHandle g_hDialogThread;
@@ -110,19 +114,41 @@ void CMainFrame::StartDialogThread(WPARAM wParam, LPARAM lParam)
     else
         g_nDialogState = nState;
     // Started also for a rejected request: it shows nothing and ends at once.
-    g_hDialogThread.reset(::CreateThread(nullptr, 0, DialogThreadProc, nullptr, 0, nullptr));
+    g_hDialogThread.reset(g_pfnCreateDialogThread(nullptr, 0, DialogThreadProc, nullptr, 0, nullptr));
+    // Without it nothing would ever end this manager, and it would hold the
+    // session's App Event, refusing every later start, until logoff.
+    if (!g_hDialogThread)
+        PostMessage(WM_CLOSE);
 }
 
 void CMainFrame::StopDialogs()
 {
-    if (g_bClosing.exchange(1) == 0) {
-        PostCloseTo(g_hWndWelcomeDlg);
-        PostCloseTo(g_hWndMessageDlg);
-    }
-    if (g_hDialogThread) {
-        if (::WaitForSingleObject(g_hDialogThread.get(), kDialogThreadWaitMs) != WAIT_OBJECT_0)
+    // Only the first stop closes the dialogs; after the dialog thread's own
+    // end there is nothing left to close.
+    const bool bClose = g_bClosing.exchange(1) == 0;
+    HWND hClosed[2] = {};
+    const DWORD dwStart = ::GetTickCount();
+    for (;;) {
+        // A dialog that was being created when closing began publishes its
+        // window later: each window published meanwhile is closed too.
+        if (bClose) {
+            const HWND hDialogs[2] = {g_hWndWelcomeDlg, g_hWndMessageDlg};
+            for (int i = 0; i < 2; ++i) {
+                if (hDialogs[i] != hClosed[i])
+                    PostCloseTo(hClosed[i] = hDialogs[i]);
+            }
+        }
+        if (!g_hDialogThread)
+            break;
+        const DWORD dwElapsed = ::GetTickCount() - dwStart;
+        if (dwElapsed >= kDialogThreadWaitMs) {
             g_bDialogThreadAbandoned = true;
-        g_hDialogThread.reset();
+            break;
+        }
+        if (::WaitForSingleObject(g_hDialogThread.get(), std::min(kDialogThreadWaitMs - dwElapsed, kLookAgainMs)) ==
+            WAIT_OBJECT_0)
+            break;
     }
+    g_hDialogThread.reset();
     m_bDialogsStopped = TRUE;
 }

@@ -3,7 +3,13 @@
 // start request, and the end of the message loop.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include "DialogDispatch.h"
 #include "DialogState.h"
+#include "MainFrame.h"
+#include "ManagerMessages.h"
+#include "TestTiming.h"
 #include "VentaloMgrApp.h"
 
 namespace {
@@ -23,9 +29,21 @@ bool EventExists(const wchar_t* pszName)
 
 }  // namespace
 
+// Each test runs the manager as a process of its own would: its process-wide
+// state as at a program's start.
+class ManagerApp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_bClosing = 0;
+        g_nDialogState = DialogStateNone;
+        g_hWndMainFrame = nullptr;
+    }
+};
+
 // A page number that names no page: the frame is made as always, the start
 // request closes it, the loop ends and the events go.
-TEST(ManagerApp, APageThatNamesNoPageRunsTheFrameAndEndsQuietly)
+TEST_F(ManagerApp, APageThatNamesNoPageRunsTheFrameAndEndsQuietly)
 {
     ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
     CVentaloMgrApp app;
@@ -57,7 +75,7 @@ TEST(ManagerApp, APageThatNamesNoPageRunsTheFrameAndEndsQuietly)
 
     const DWORD dwStart = GetTickCount();
     EXPECT_EQ(0, app.Run());
-    EXPECT_LT(GetTickCount() - dwStart, 1500u);
+    EXPECT_LT(GetTickCount() - dwStart, Stretched(1500));
     EXPECT_EQ(DialogStateNone, g_nDialogState.load());
     EXPECT_FALSE(IsWindow(hFrame));
     EXPECT_EQ(nullptr, app.m_pMainWnd);
@@ -87,7 +105,7 @@ DWORD WINAPI CloseFrameWhenTheDialogShows(LPVOID pParam)
 
 // A reminder's start holds the App Event only; closing its frame ends the
 // reminder dialog and the loop.
-TEST(ManagerApp, AReminderStartIsNotTheUsersAndClosesWithItsFrame)
+TEST_F(ManagerApp, AReminderStartIsNotTheUsersAndClosesWithItsFrame)
 {
     ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
     CVentaloMgrApp app;
@@ -100,7 +118,7 @@ TEST(ManagerApp, AReminderStartIsNotTheUsersAndClosesWithItsFrame)
     DWORD dwClosedAt = 0;
     CKernelHandle closer(CreateThread(nullptr, 0, CloseFrameWhenTheDialogShows, &dwClosedAt, 0, nullptr));
     EXPECT_EQ(0, app.Run());
-    EXPECT_LT(GetTickCount() - dwClosedAt, 1500u);
+    EXPECT_LT(GetTickCount() - dwClosedAt, Stretched(1500));
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(closer.get(), 5000));
     EXPECT_EQ(DialogStateRemind, g_nDialogState.load()) << "closed without a choice";
     EXPECT_EQ(nullptr, g_hWndWelcomeDlg.load());
@@ -109,7 +127,7 @@ TEST(ManagerApp, AReminderStartIsNotTheUsersAndClosesWithItsFrame)
 
 // A second start while this one runs, with no dialog to talk to, is refused
 // and leaves the running one's events alone.
-TEST(ManagerApp, AStartBesideARunningManagerWithoutADialogIsRefused)
+TEST_F(ManagerApp, AStartBesideARunningManagerWithoutADialogIsRefused)
 {
     CKernelHandle running(CreateEventW(nullptr, FALSE, FALSE, kAppEvent));
     ASSERT_TRUE(running);
@@ -122,4 +140,145 @@ TEST(ManagerApp, AStartBesideARunningManagerWithoutADialogIsRefused)
     EXPECT_FALSE(EventExists(kUserExecutedEvent));
     EXPECT_EQ(0, app.ExitInstance());
     EXPECT_TRUE(EventExists(kAppEvent)) << "the running manager's event is untouched";
+}
+
+namespace {
+
+HANDLE WINAPI FailToCreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD)
+{
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+}
+
+// Stands in for the logoff that would otherwise be the only end.
+DWORD WINAPI CloseFrameAfterThreeSeconds(LPVOID)
+{
+    Sleep(Stretched(3000));
+    PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+// A dialog thread that cannot start ends the manager at once, giving the
+// session's App Event back for the next start.
+TEST_F(ManagerApp, ADialogThreadThatCannotStartEndsTheManager)
+{
+    ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
+    CVentaloMgrApp app;
+    app.m_hInstance = GetModuleHandleW(nullptr);
+    app.m_lpCmdLine = L"-remind";
+    ASSERT_TRUE(app.InitInstance());
+    g_pfnCreateDialogThread = FailToCreateThread;
+    CKernelHandle watchdog(CreateThread(nullptr, 0, CloseFrameAfterThreeSeconds, nullptr, 0, nullptr));
+    const DWORD dwStart = GetTickCount();
+    EXPECT_EQ(0, app.Run());
+    g_pfnCreateDialogThread = CreateThread;
+    EXPECT_LT(GetTickCount() - dwStart, Stretched(1000)) << "ended by itself, not by the stand-in for logoff";
+    EXPECT_FALSE(EventExists(kAppEvent));
+    WaitForSingleObject(watchdog.get(), Stretched(5000));
+}
+
+namespace {
+
+struct MessageWatch {
+    std::atomic<bool> bStop{false};
+    std::atomic<bool> bMessageSeen{false};
+};
+
+// Whether a result message ever publishes its window.
+DWORD WINAPI WatchForAResultMessage(LPVOID pParam)
+{
+    MessageWatch* pWatch = static_cast<MessageWatch*>(pParam);
+    while (!pWatch->bStop) {
+        if (g_hWndMessageDlg.load())
+            pWatch->bMessageSeen = true;
+        Sleep(1);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The frame closes (the setup's uninstaller sends WM_CLOSE) while the
+// reminder fades out after a choice that needs confirming: no result message
+// opens, since nobody would be left to close it, and the manager ends at
+// once rather than being ended with the message on screen.
+TEST_F(ManagerApp, NoResultMessageOpensOnceClosingHasBegun)
+{
+    ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
+    CVentaloMgrApp app;
+    app.m_hInstance = GetModuleHandleW(nullptr);
+    app.m_lpCmdLine = L"-remind";
+    ASSERT_TRUE(app.InitInstance());
+    MessageWatch watch;
+    CKernelHandle watcher(CreateThread(nullptr, 0, WatchForAResultMessage, &watch, 0, nullptr));
+    struct Closer {
+        static DWORD WINAPI Run(LPVOID pParam)
+        {
+            for (int i = 0; i < 1000 && !(g_hWndWelcomeDlg.load() && IsWindowVisible(g_hWndWelcomeDlg)); ++i)
+                Sleep(10);
+            // The choice of OK with "Do not show this message again" ticked.
+            g_nDialogState = DialogStateRemindTurnedOff;
+            *static_cast<DWORD*>(pParam) = GetTickCount();
+            PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+            return 0;
+        }
+    };
+    DWORD dwClosedAt = 0;
+    CKernelHandle closer(CreateThread(nullptr, 0, Closer::Run, &dwClosedAt, 0, nullptr));
+    EXPECT_EQ(0, app.Run());
+    EXPECT_LT(GetTickCount() - dwClosedAt, Stretched(1500));
+    EXPECT_FALSE(CMainFrame::DialogThreadAbandoned());
+    watch.bStop = true;
+    WaitForSingleObject(watcher.get(), 5000);
+    WaitForSingleObject(closer.get(), 5000);
+    EXPECT_FALSE(watch.bMessageSeen) << "a result message opened after closing had begun";
+    EXPECT_FALSE(EventExists(kAppEvent));
+}
+
+namespace {
+
+struct SecondRequest {
+    HWND hDialogBefore = nullptr;
+    HWND hDialogAfter = nullptr;
+    int nStateAfter = -1;
+};
+
+// Once the reminder shows, asks the frame for the settings page as a second
+// start request would, looks, then closes the frame.
+DWORD WINAPI RequestAgainThenClose(LPVOID pParam)
+{
+    SecondRequest* p = static_cast<SecondRequest*>(pParam);
+    for (int i = 0; i < 1000 && !(g_hWndWelcomeDlg.load() && IsWindowVisible(g_hWndWelcomeDlg)); ++i)
+        Sleep(10);
+    p->hDialogBefore = g_hWndWelcomeDlg;
+    const HWND hFrame = FindWindowW(kFrameClass, kFrameTitle);
+    PostMessageW(hFrame, WM_START_DIALOG, 0, 0);
+    Sleep(Stretched(500));
+    p->hDialogAfter = g_hWndWelcomeDlg;
+    p->nStateAfter = g_nDialogState;
+    PostMessageW(hFrame, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+// One start per manager: a second start request while a dialog is open
+// changes nothing.
+TEST_F(ManagerApp, ASecondStartRequestIsIgnored)
+{
+    ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
+    CVentaloMgrApp app;
+    app.m_hInstance = GetModuleHandleW(nullptr);
+    app.m_lpCmdLine = L"-remind";
+    ASSERT_TRUE(app.InitInstance());
+    SecondRequest request;
+    CKernelHandle requester(CreateThread(nullptr, 0, RequestAgainThenClose, &request, 0, nullptr));
+    EXPECT_EQ(0, app.Run());
+    WaitForSingleObject(requester.get(), Stretched(5000));
+    ASSERT_NE(nullptr, request.hDialogBefore);
+    EXPECT_EQ(request.hDialogBefore, request.hDialogAfter) << "the same reminder, no other dialog";
+    EXPECT_EQ(DialogStateRemind, request.nStateAfter);
+    EXPECT_FALSE(CMainFrame::DialogThreadAbandoned());
 }
