@@ -62,7 +62,18 @@ void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
             CTextGraphics graphics(m_hBackDC);
             DrawHoursLine(graphics);
         }
+        // Child windows keep their pixels: the combo box's face reaches down
+        // into the line at 1.0, and nothing would paint it again.
+        const HDC hWindowDC = m_hWindowDC->GetSafeHdc();
+        for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            RECT rcChild;
+            if (!::IsWindowVisible(hChild) || !::GetWindowRect(hChild, &rcChild))
+                continue;
+            ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcChild), 2);
+            ::ExcludeClipRect(hWindowDC, rcChild.left, rcChild.top, rcChild.right, rcChild.bottom);
+        }
         m_hWindowDC->BitBlt(rc.left, rc.top, nWidth, nHeight, &m_hBackDC, rc.left, rc.top, SRCCOPY);
+        ::SelectClipRgn(hWindowDC, nullptr);
         return;
     }
 

@@ -77,23 +77,22 @@ TEST_P(DlgBehaviourLiveHours, TimeUpdateRedrawsOnlyTheHoursLineFromTheStoredHour
     ASSERT_TRUE(HandledTimeUpdates(probe, hDialog, 1));
     const Pixels updated = ReadWindow(hDialog);
     EXPECT_EQ(0, CountDifferentOutside(before, updated, rcHours)) << "nothing else of the page is touched";
+    // The combo box's face reaches down into the line's rectangle; it keeps
+    // every pixel.
+    RECT rcFace = {};
+    GetWindowRect(ComboFace(hDialog), &rcFace);
+    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcFace), 2);
+    EXPECT_EQ(0, CountDifferentInside(before, updated, rcFace)) << "the combo box's face is not painted over";
     EXPECT_LT(20, CountDifferentInside(before, updated, rcHours)) << "the new number shows at once";
     EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(m_timeUpdate.get(), 0))
         << "the worker took the signal";
 
     // Back to the first hours: the line is drawn anew over the background,
-    // with nothing of the longer number left. The line is copied from the
-    // back buffer, which holds no child window: where the combo box's face
-    // reaches down into the line's rectangle, the page's background covers
-    // the face's bottom rows until the face paints again.
+    // with nothing of the longer number left, and the whole page is as it
+    // was, the combo box's face included.
     ServiceUpdates(12);
     ASSERT_TRUE(HandledTimeUpdates(probe, hDialog, 2));
-    RECT rcFace = {};
-    GetWindowRect(ComboFace(hDialog), &rcFace);
-    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcFace), 2);
-    RECT rcCovered = {};
-    IntersectRect(&rcCovered, &rcFace, &rcHours);
-    EXPECT_EQ(0, CountDifferentOutside(before, ReadWindow(hDialog), rcCovered));
+    EXPECT_EQ(0, CountDifferent(before, ReadWindow(hDialog)));
     EXPECT_EQ(2, probe.Taken(hDialog, WM_TIME_UPDATE)) << "one message per signal";
 }
 
