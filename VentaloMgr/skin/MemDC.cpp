@@ -1,7 +1,9 @@
 #include "MemDC.h"
 
-CMemDC::CMemDC(CDC* pDC, CRect rect) : m_pOldBitmap(nullptr), m_pDC(pDC), m_bMemDC(!pDC->IsPrinting())
+CMemDC::CMemDC(CDC* pDC, CRect rect)
+    : m_hTargetDC(pDC->m_hDC), m_hTargetAttribDC(pDC->m_hAttribDC), m_bMemDC(!pDC->IsPrinting())
 {
+    m_bPrinting = pDC->IsPrinting();
     if (!m_bMemDC) {
         BorrowTarget();
         return;
@@ -23,8 +25,8 @@ CMemDC::CMemDC(CDC* pDC, CRect rect) : m_pOldBitmap(nullptr), m_pDC(pDC), m_bMem
         BorrowTarget();
         return;
     }
-    m_pOldBitmap = SelectObject(&m_bitmap);
-    if (!m_pOldBitmap) {
+    m_hOldBitmap = ::SelectObject(m_hDC, m_bitmap.GetSafeHandle());
+    if (!m_hOldBitmap) {
         DeleteDC();
         m_bitmap.DeleteObject();
         BorrowTarget();
@@ -36,9 +38,9 @@ CMemDC::CMemDC(CDC* pDC, CRect rect) : m_pOldBitmap(nullptr), m_pDC(pDC), m_bMem
 CMemDC::~CMemDC()
 {
     if (m_bMemDC) {
-        m_pDC->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left, m_rect.top,
-                      SRCCOPY);
-        SelectObject(m_pOldBitmap);
+        ::BitBlt(m_hTargetDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left,
+                 m_rect.top, SRCCOPY);
+        ::SelectObject(m_hDC, m_hOldBitmap);
         DeleteDC();
         m_bitmap.DeleteObject();
     } else {
@@ -51,7 +53,6 @@ CMemDC::~CMemDC()
 void CMemDC::BorrowTarget()
 {
     m_bMemDC = FALSE;
-    m_hDC = m_pDC->m_hDC;
-    m_hAttribDC = m_pDC->m_hAttribDC;
-    m_bPrinting = m_pDC->m_bPrinting;
+    m_hDC = m_hTargetDC;
+    m_hAttribDC = m_hTargetAttribDC;
 }

@@ -7,9 +7,10 @@
 class CMemDC : public CDC {
 public:
     // Buffers rect, or the target's clip box for {0, 0, 0, 0}; draw on this
-    // object with the target's coordinates. The target is borrowed and must
-    // outlive this object. Over a printer context (or when no buffer can be
-    // made) drawing goes straight to the target.
+    // object with the target's coordinates. The target's context is borrowed
+    // and must outlive this object (the wrapper given may be a temporary that
+    // an idle moment frees: only its handle is kept). Over a printer context
+    // (or when no buffer can be made) drawing goes straight to the target.
     CMemDC(CDC* pDC, CRect rect = CRect());
     // Copies the buffer to the target and frees it.
     ~CMemDC() override;
@@ -18,8 +19,9 @@ private:
     void BorrowTarget();
 
     CBitmap m_bitmap;
-    CBitmap* m_pOldBitmap;
-    CDC* m_pDC;
+    HGDIOBJ m_hOldBitmap = nullptr;  // selected back before the context goes
+    HDC m_hTargetDC;
+    HDC m_hTargetAttribDC;
     CRect m_rect;
     BOOL m_bMemDC;
 };

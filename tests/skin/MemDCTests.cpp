@@ -1,6 +1,7 @@
 #include "SkinTestSupport.h"
 
 #include "MemDC.h"
+#include "WfxThreadState.h"
 
 namespace {
 
@@ -74,6 +75,30 @@ TEST(CMemDC, AnEmptyRectangleBuffersTheClipBoxAndCopiesItOnDestruction)
     EXPECT_EQ(0x00040506u, target.At(59, 39) & 0xFFFFFF);
     EXPECT_EQ(kBackground, target.At(19, 10));
     EXPECT_EQ(kBackground, target.At(60, 39));
+}
+
+// A message handler's target is often a temporary wrapper (CDC::FromHandle),
+// which the loop frees at its next idle moment while the buffer lives on; new
+// temporaries may then take its memory. The buffer keeps only handles.
+TEST(CMemDC, OutlivesTheTemporaryWrappersItWasMadeWith)
+{
+    DibTarget target(100, 80, kBackground);
+    DibTarget other(100, 80, kBackground);
+    HBITMAP hOtherBitmap = CreateBitmap(4, 4, 1, 32, nullptr);
+    {
+        CMemDC memDC(CDC::FromHandle(target.Dc()), CRect(0, 0, 0, 0));
+        WfxDeleteTempMaps();  // an idle moment of the loop
+        ASSERT_NE(nullptr, CDC::FromHandle(other.Dc()));
+        ASSERT_NE(nullptr, CBitmap::FromHandle(hOtherBitmap));
+        PaintEverything(&memDC);
+    }
+    int nInside = 0, nOutside = 0, nUnpainted = 0;
+    CountPaint(target, {0, 0, 100, 80}, &nInside, &nOutside, &nUnpainted);
+    EXPECT_EQ(100 * 80, nInside) << "the buffer reached its own target";
+    CountPaint(other, {0, 0, 100, 80}, &nInside, &nOutside, &nUnpainted);
+    EXPECT_EQ(0, nInside) << "and no other context";
+    WfxDeleteTempMaps();
+    DeleteObject(hOtherBitmap);
 }
 
 TEST(CMemDC, AGivenRectangleBuffersOnlyThatArea)
