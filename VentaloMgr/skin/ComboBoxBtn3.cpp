@@ -113,6 +113,7 @@ LRESULT CComboBoxBtn3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnMouseLeave();
         return 0;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // the second click of a double click is a click too
         OnLButtonDown();
         return 0;
     case WM_LBUTTONUP:

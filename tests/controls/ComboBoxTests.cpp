@@ -271,7 +271,7 @@ TEST_F(ComboMetricsTest, ListOffsetRoundsAwayFromZeroAndIsSubtracted)
     EXPECT_EQ(kFaceX + 11, RectInOwner(List(), owner.m_hWnd).left);
 }
 
-TEST_F(ComboUnroll, TwentyTicksShowTheSpecifiedHeightsThenTheCaptureIsTaken)
+TEST_F(ComboUnroll, TwentyTicksUnrollTheListStepByStepThenTheCaptureIsTaken)
 {
     struct Tick {
         RECT rc;
@@ -339,24 +339,31 @@ TEST_F(ComboUnroll, TwentyTicksShowTheSpecifiedHeightsThenTheCaptureIsTaken)
     }
 }
 
+// The second press may be the second click of a double click (the face's
+// class asks for them): it is the click it is.
 TEST_F(ComboUnroll, AClickOnTheFaceWhileUnrollingOpensAFreshList)
 {
-    ASSERT_NO_FATAL_FAILURE(Make(1.0f, {kEnable, kDisable}));
-    SendMessageW(Face(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
-    const HWND hFirst = List();
-    ASSERT_TRUE(PumpDialogUntil(owner.m_hWnd, [this] { return ListObject()->GetStep() > 5; }));
-    EXPECT_NE(hFirst, GetCapture()) << "no capture while unrolling";
+    for (const UINT nSecondPress : {UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONDBLCLK)}) {
+        SCOPED_TRACE(nSecondPress == WM_LBUTTONDOWN ? "a second click" : "a double click");
+        ASSERT_NO_FATAL_FAILURE(Make(1.0f, {kEnable, kDisable}));
+        SendMessageW(Face(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
+        const HWND hFirst = List();
+        ASSERT_TRUE(PumpDialogUntil(owner.m_hWnd, [this] { return ListObject()->GetStep() > 5; }));
+        EXPECT_NE(hFirst, GetCapture()) << "no capture while unrolling";
 
-    SendMessageW(Face(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(12, 12));
-    EXPECT_FALSE(IsWindow(hFirst)) << "the unrolling list is replaced";
-    ASSERT_NE(HWND(NULL), List());
-    EXPECT_NE(hFirst, List());
-    EXPECT_EQ(1, ListObject()->GetStep());
-    EXPECT_FALSE(IsWindowVisible(List()));
-    ASSERT_TRUE(WaitUnrolled(owner.m_hWnd, *combo));
-    EXPECT_EQ(50, RectInOwner(List(), owner.m_hWnd).bottom - RectInOwner(List(), owner.m_hWnd).top);
-    EXPECT_EQ(List(), GetCapture());
-    EXPECT_TRUE(combo->GetFace()->IsDropped());
+        SendMessageW(Face(), nSecondPress, MK_LBUTTON, PointParam(12, 12));
+        EXPECT_FALSE(IsWindow(hFirst)) << "the unrolling list is replaced";
+        ASSERT_NE(HWND(NULL), List());
+        EXPECT_NE(hFirst, List());
+        EXPECT_EQ(1, ListObject()->GetStep());
+        EXPECT_FALSE(IsWindowVisible(List()));
+        ASSERT_TRUE(WaitUnrolled(owner.m_hWnd, *combo));
+        EXPECT_EQ(50, RectInOwner(List(), owner.m_hWnd).bottom - RectInOwner(List(), owner.m_hWnd).top);
+        EXPECT_EQ(List(), GetCapture());
+        EXPECT_TRUE(combo->GetFace()->IsDropped());
+        PressInList({VK_ESCAPE});
+        combo.reset();
+    }
 }
 
 TEST_F(ComboUnroll, DestroyingTheComboMidUnrollStopsTheTimer)
