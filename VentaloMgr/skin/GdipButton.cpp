@@ -130,9 +130,11 @@ void CGdipButton::ComposeLooks(CDC* pDC)
     }
     ReleaseImages();
 
-    if (m_bDisabled)
+    if (m_bDisabled) {
         ModifyStyle(0, WS_DISABLED);
-    m_dcFrame.BitBlt(0, 0, nWidth, nHeight, &m_dcLook[m_bDisabled ? kLookDisabled : m_nState], 0, 0, SRCCOPY);
+        m_nState = kLookDisabled;
+    }
+    m_dcFrame.BitBlt(0, 0, nWidth, nHeight, &m_dcLook[m_nState], 0, 0, SRCCOPY);
     m_bBuilt = TRUE;
     // Leaving scope copies the composition buffer onto the paint context; the
     // owner-draw paint that follows covers it with m_dcFrame.

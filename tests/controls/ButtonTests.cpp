@@ -99,6 +99,23 @@ TEST_F(ButtonTest, LooksAreComposedOnceAtTheScaledPictureSize)
     }
 }
 
+// Each look is composed over the owner's background at the button's own
+// place: the background the button keeps is that part of the owner's back
+// buffer, and so are the pixels its picture leaves uncovered.
+TEST_F(ButtonTest, LooksAreComposedOverTheOwnersBackgroundAtTheButtonsOwnPlace)
+{
+    CGalleryDialog& gallery = Gallery();
+    for (CGdipButton* pButton : {&gallery.m_btnOK, &gallery.m_btnCancel, &gallery.m_btnLater}) {
+        CRect rc;
+        pButton->GetWindowRect(&rc);
+        MapWindowPoints(nullptr, gallery.m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        ASSERT_GT(rc.left, 0);
+        DibTarget under(rc.Width(), rc.Height(), 0);
+        BitBlt(under.Dc(), 0, 0, rc.Width(), rc.Height(), gallery.m_dcBack, rc.left, rc.top, SRCCOPY);
+        EXPECT_EQ(0, ColourDistance(Read(pButton->m_dcBack), under.Read()));
+    }
+}
+
 TEST_F(ButtonTest, AChangeOfLookCrossFadesInFiveStepsFromWhatWasOnScreen)
 {
     CGalleryDialog& gallery = Gallery();
@@ -166,7 +183,7 @@ TEST_F(ButtonTest, AButtonStartedDisabledShowsTheDisabledLookUntilEnabled)
     CGdipButton& apply = gallery.m_btnDisabled;
     EXPECT_TRUE(apply.m_bDisabled);
     EXPECT_TRUE(apply.GetStyle() & WS_DISABLED);
-    EXPECT_EQ(CGdipButton::kLookDisabled, apply.m_nState == 0 ? CGdipButton::kLookDisabled : apply.m_nState);
+    EXPECT_EQ(CGdipButton::kLookDisabled, apply.m_nState);
     const Pixels disabled = Read(apply.m_dcLook[CGdipButton::kLookDisabled]);
     EXPECT_EQ(0, ColourDistance(Read(apply.m_dcFrame), disabled));
     EXPECT_LE(ColourDistance(ReadOnScreen(apply), disabled), 1);
