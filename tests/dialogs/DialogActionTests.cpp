@@ -247,3 +247,31 @@ INSTANTIATE_TEST_SUITE_P(Table, DlgBehaviourLostSignals, ::testing::ValuesIn(kLo
                          [](const ::testing::TestParamInfo<LostSignalCase>& info) { return info.param.pszName; });
 
 }  // namespace
+
+// The second click of a double click on the check box arrives as
+// WM_LBUTTONDBLCLK: it is a click too, so the box ends as it began.
+class DlgBehaviourCheckBoxDoubleClick : public DialogBehaviourTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DlgBehaviourCheckBoxDoubleClick, TicksAndUnticksTheBox)
+{
+    const int nPage = GetParam();
+    CDialogRun run(nPage);
+    HWND hDialog = run.WaitForWelcome();
+    ASSERT_NE(nullptr, hDialog);
+    CDialogThreadProbe probe(hDialog);
+    ASSERT_TRUE(probe.Hooked());
+    const POINT pt = CheckBoxPoint(nPage);
+    const LPARAM at = MAKELPARAM(pt.x, pt.y);
+    ClickClientPoint(hDialog, pt);
+    PostMessageW(hDialog, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(hDialog, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(probe.Run(hDialog, [](CWnd*) {}));
+    EXPECT_FALSE(ReadWelcome(probe, hDialog).bChecked) << "ticked by the first click, unticked by the second";
+    ClickCheckBox(probe, hDialog, nPage);
+    EXPECT_TRUE(ReadWelcome(probe, hDialog).bChecked) << "and a single click ticks it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DlgBehaviourCheckBoxDoubleClick, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("Remind") : std::string("SettingsOn");
+                         });

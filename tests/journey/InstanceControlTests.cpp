@@ -10,6 +10,7 @@
 #include "DialogBehaviourSupport.h"
 #include "JourneySupport.h"
 #include "TestPaths.h"
+#include "TestTiming.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ struct SecondStartCase {
     const wchar_t* second;
     Outcome outcome;
     ManagerPage newPage;
+    bool bFirstMinimised = false;  // the running manager's dialog is minimised first
 };
 
 }  // namespace
@@ -71,6 +73,10 @@ TEST_F(ManagerInstances, SecondStartTable)
          Outcome::FirstToFront, ManagerPage::None},
         {"a reminder's -page=1 start while the settings page is open", L"-page=1", ManagerPage::Reminder, L"",
          Outcome::Replaced, ManagerPage::Settings},
+        {"user start while the settings page is minimised", L"", ManagerPage::Settings, L"", Outcome::FirstToFront,
+         ManagerPage::None, true},
+        {"service start while the reminder is minimised", L"-remind", ManagerPage::Reminder, L"-remind",
+         Outcome::FirstToFront, ManagerPage::None, true},
     };
     for (const SecondStartCase& c : cases) {
         SCOPED_TRACE(c.description);
@@ -80,6 +86,11 @@ TEST_F(ManagerInstances, SecondStartTable)
         ASSERT_NE(nullptr, hFirst);
         ASSERT_EQ(c.firstPage, PageOf(hFirst));
         ASSERT_EQ(first.dwProcessId, ProcessOf(hFirst));
+        const Pixels shown = ReadWindow(hFirst);
+        if (c.bFirstMinimised) {
+            ShowWindow(hFirst, SW_MINIMIZE);
+            ASSERT_TRUE(WaitUntil([&] { return IsIconic(hFirst) != FALSE; }, 3000));
+        }
 
         CForegroundDecoy decoy;
         ASSERT_EQ(decoy.Window(), GetForegroundWindow());
@@ -96,6 +107,11 @@ TEST_F(ManagerInstances, SecondStartTable)
             EXPECT_EQ(std::vector<DWORD>{first.dwProcessId}, ManagerProcessIds());
             const HWND hExpectedFront = c.outcome == Outcome::FirstToFront ? hFirst : decoy.Window();
             EXPECT_EQ(hExpectedFront, GetForegroundWindow());
+            if (c.bFirstMinimised) {
+                EXPECT_FALSE(IsIconic(hFirst)) << "restored, not just activated where nobody sees it";
+                Sleep(300);  // let the restored dialog paint
+                EXPECT_EQ(0, CountDifferent(shown, ReadWindow(hFirst))) << "the page as it was";
+            }
             break;
         }
         case Outcome::Replaced: {
@@ -146,7 +162,7 @@ TEST_F(ManagerInstances, ClosingTheFrameEndsWithinOneAndAHalfSecondsSignallingNo
         PostMessageW(hFrame, WM_CLOSE, 0, 0);
         DWORD dwExitCode = 1;
         ASSERT_TRUE(run.WaitForExit(3000, &dwExitCode));
-        EXPECT_LT(GetTickCount() - dwStart, 1500u);
+        EXPECT_LT(GetTickCount() - dwStart, Stretched(1500));
         EXPECT_EQ(0u, dwExitCode);
         EXPECT_TRUE(recorder.Stop().empty());
     }
