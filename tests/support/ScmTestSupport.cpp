@@ -50,25 +50,39 @@ bool WaitForServiceState(SC_HANDLE service, DWORD state, DWORD timeoutMs)
 
 void RemoveVentaloService()
 {
-    SC_HANDLE service = OpenVentaloService();
-    if (!service)
-        return;
-    SERVICE_STATUS_PROCESS status;
-    if (QueryServiceProcessStatus(service, &status) && status.dwCurrentState != SERVICE_STOPPED) {
-        SERVICE_STATUS ignored;
-        ControlService(service, SERVICE_CONTROL_STOP, &ignored);
-        if (!WaitForServiceState(service, SERVICE_STOPPED, 5000) && status.dwProcessId) {
-            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, status.dwProcessId);
-            if (process) {
-                TerminateProcess(process, 1);
-                WaitForSingleObject(process, Stretched(5000));
-                CloseHandle(process);
+    if (SC_HANDLE service = OpenVentaloService()) {
+        SERVICE_STATUS_PROCESS status;
+        if (QueryServiceProcessStatus(service, &status) && status.dwCurrentState != SERVICE_STOPPED) {
+            SERVICE_STATUS ignored;
+            ControlService(service, SERVICE_CONTROL_STOP, &ignored);
+            if (!WaitForServiceState(service, SERVICE_STOPPED, 5000) && status.dwProcessId) {
+                HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, status.dwProcessId);
+                if (process) {
+                    TerminateProcess(process, 1);
+                    WaitForSingleObject(process, Stretched(5000));
+                    CloseHandle(process);
+                }
             }
         }
+        DeleteService(service);
+        CloseServiceHandle(service);
+        WaitForServiceGone(5000);
     }
-    DeleteService(service);
-    CloseServiceHandle(service);
-    WaitForServiceGone(5000);
+    // A service process may outlive its STOPPED report a moment, holding the
+    // machine-wide events: a test that opened and set one of those would
+    // signal an object that dies with it, not the next service's.
+    WaitUntil(
+        [] {
+            for (const wchar_t* pszName : {EVENT_FUNC_ENABLE, EVENT_FUNC_DISABLE, EVENT_REMIND_LATER, EVENT_TIME_RESET,
+                                           EVENT_TIME_UPDATE, EVENT_CONFIG_UPDATE}) {
+                if (HANDLE hEvent = OpenEventW(SYNCHRONIZE, FALSE, pszName)) {
+                    CloseHandle(hEvent);
+                    return false;
+                }
+            }
+            return true;
+        },
+        5000);
 }
 
 bool WaitForServiceGone(DWORD timeoutMs)

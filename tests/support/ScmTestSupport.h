@@ -6,7 +6,8 @@
 
 #include <string>
 
-// Stops and deletes VentaloService if it exists, and waits until it is gone.
+// Stops and deletes VentaloService if it exists, and waits until it is gone
+// and its machine-wide events with it (for at most 5 s: a test may hold one).
 void RemoveVentaloService();
 
 // Waits until VentaloService no longer exists.
