@@ -150,11 +150,12 @@ HANDLE WINAPI FailToCreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_R
     return nullptr;
 }
 
-// Stands in for the logoff that would otherwise be the only end.
-DWORD WINAPI CloseFrameAfterThreeSeconds(LPVOID)
+// Stands in for the logoff that would otherwise be the only end, unless
+// the test is done first.
+DWORD WINAPI CloseFrameAfterThreeSeconds(LPVOID hDone)
 {
-    Sleep(Stretched(3000));
-    PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(hDone, Stretched(3000)) == WAIT_TIMEOUT)
+        PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
     return 0;
 }
 
@@ -170,12 +171,14 @@ TEST_F(ManagerApp, ADialogThreadThatCannotStartEndsTheManager)
     app.m_lpCmdLine = L"-remind";
     ASSERT_TRUE(app.InitInstance());
     g_pfnCreateDialogThread = FailToCreateThread;
-    CKernelHandle watchdog(CreateThread(nullptr, 0, CloseFrameAfterThreeSeconds, nullptr, 0, nullptr));
+    CKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    CKernelHandle watchdog(CreateThread(nullptr, 0, CloseFrameAfterThreeSeconds, done.get(), 0, nullptr));
     const DWORD dwStart = GetTickCount();
     EXPECT_EQ(0, app.Run());
     g_pfnCreateDialogThread = CreateThread;
     EXPECT_LT(GetTickCount() - dwStart, Stretched(1000)) << "ended by itself, not by the stand-in for logoff";
     EXPECT_FALSE(EventExists(kAppEvent));
+    SetEvent(done.get());
     WaitForSingleObject(watchdog.get(), Stretched(5000));
 }
 
