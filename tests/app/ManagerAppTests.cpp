@@ -39,17 +39,23 @@ protected:
         g_nDialogState = DialogStateNone;
         g_hWndMainFrame = nullptr;
     }
+
+    // Starts the application object in this process as the program does.
+    void Start(CVentaloMgrApp& app, LPCWSTR pszCommandLine)
+    {
+        ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
+        app.m_hInstance = GetModuleHandleW(nullptr);
+        app.m_lpCmdLine = pszCommandLine;
+        ASSERT_TRUE(app.InitInstance());
+    }
 };
 
 // A page number that names no page: the frame is made as always, the start
 // request closes it, the loop ends and the events go.
 TEST_F(ManagerApp, APageThatNamesNoPageRunsTheFrameAndEndsQuietly)
 {
-    ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
     CVentaloMgrApp app;
-    app.m_hInstance = GetModuleHandleW(nullptr);
-    app.m_lpCmdLine = L"-page=0";
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(Start(app, L"-page=0"));
 
     HWND hFrame = FindWindowW(kFrameClass, kFrameTitle);
     ASSERT_NE(nullptr, hFrame);
@@ -85,17 +91,19 @@ TEST_F(ManagerApp, APageThatNamesNoPageRunsTheFrameAndEndsQuietly)
 
 namespace {
 
+// Waits (at most 10 s) until the reminder dialog is visible.
+void WaitForTheReminderToShow()
+{
+    for (int i = 0; i < 1000 && !(g_hWndWelcomeDlg.load() && IsWindowVisible(g_hWndWelcomeDlg)); ++i)
+        Sleep(10);
+}
+
 // Closes the frame once the reminder dialog shows, from another thread, as
 // the system or a second manager would.
 DWORD WINAPI CloseFrameWhenTheDialogShows(LPVOID pParam)
 {
     DWORD* pdwClosedAt = static_cast<DWORD*>(pParam);
-    for (int i = 0; i < 1000; ++i) {
-        HWND hDialog = g_hWndWelcomeDlg;
-        if (hDialog && IsWindowVisible(hDialog))
-            break;
-        Sleep(10);
-    }
+    WaitForTheReminderToShow();
     *pdwClosedAt = GetTickCount();
     PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
     return 0;
@@ -107,11 +115,8 @@ DWORD WINAPI CloseFrameWhenTheDialogShows(LPVOID pParam)
 // reminder dialog and the loop.
 TEST_F(ManagerApp, AReminderStartIsNotTheUsersAndClosesWithItsFrame)
 {
-    ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
     CVentaloMgrApp app;
-    app.m_hInstance = GetModuleHandleW(nullptr);
-    app.m_lpCmdLine = L"-remind";
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(Start(app, L"-remind"));
     EXPECT_TRUE(EventExists(kAppEvent));
     EXPECT_FALSE(EventExists(kUserExecutedEvent));
 
@@ -165,11 +170,8 @@ DWORD WINAPI CloseFrameAfterThreeSeconds(LPVOID hDone)
 // session's App Event back for the next start.
 TEST_F(ManagerApp, ADialogThreadThatCannotStartEndsTheManager)
 {
-    ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
     CVentaloMgrApp app;
-    app.m_hInstance = GetModuleHandleW(nullptr);
-    app.m_lpCmdLine = L"-remind";
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(Start(app, L"-remind"));
     g_pfnCreateDialogThread = FailToCreateThread;
     CKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     CKernelHandle watchdog(CreateThread(nullptr, 0, CloseFrameAfterThreeSeconds, done.get(), 0, nullptr));
@@ -209,18 +211,14 @@ DWORD WINAPI WatchForAResultMessage(LPVOID pParam)
 // once rather than being ended with the message on screen.
 TEST_F(ManagerApp, NoResultMessageOpensOnceClosingHasBegun)
 {
-    ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
     CVentaloMgrApp app;
-    app.m_hInstance = GetModuleHandleW(nullptr);
-    app.m_lpCmdLine = L"-remind";
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(Start(app, L"-remind"));
     MessageWatch watch;
     CKernelHandle watcher(CreateThread(nullptr, 0, WatchForAResultMessage, &watch, 0, nullptr));
     struct Closer {
         static DWORD WINAPI Run(LPVOID pParam)
         {
-            for (int i = 0; i < 1000 && !(g_hWndWelcomeDlg.load() && IsWindowVisible(g_hWndWelcomeDlg)); ++i)
-                Sleep(10);
+            WaitForTheReminderToShow();
             // The choice of OK with "Do not show this message again" ticked.
             g_nDialogState = DialogStateRemindTurnedOff;
             *static_cast<DWORD*>(pParam) = GetTickCount();
@@ -253,8 +251,7 @@ struct SecondRequest {
 DWORD WINAPI RequestAgainThenClose(LPVOID pParam)
 {
     SecondRequest* p = static_cast<SecondRequest*>(pParam);
-    for (int i = 0; i < 1000 && !(g_hWndWelcomeDlg.load() && IsWindowVisible(g_hWndWelcomeDlg)); ++i)
-        Sleep(10);
+    WaitForTheReminderToShow();
     p->hDialogBefore = g_hWndWelcomeDlg;
     const HWND hFrame = FindWindowW(kFrameClass, kFrameTitle);
     PostMessageW(hFrame, WM_START_DIALOG, 0, 0);
@@ -271,11 +268,8 @@ DWORD WINAPI RequestAgainThenClose(LPVOID pParam)
 // changes nothing.
 TEST_F(ManagerApp, ASecondStartRequestIsIgnored)
 {
-    ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
     CVentaloMgrApp app;
-    app.m_hInstance = GetModuleHandleW(nullptr);
-    app.m_lpCmdLine = L"-remind";
-    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NO_FATAL_FAILURE(Start(app, L"-remind"));
     SecondRequest request;
     CKernelHandle requester(CreateThread(nullptr, 0, RequestAgainThenClose, &request, 0, nullptr));
     EXPECT_EQ(0, app.Run());
