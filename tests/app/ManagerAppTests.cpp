@@ -9,6 +9,7 @@
 #include "DialogState.h"
 #include "MainFrame.h"
 #include "ManagerMessages.h"
+#include "TestSettings.h"
 #include "TestTiming.h"
 #include "VentaloMgrApp.h"
 
@@ -91,8 +92,8 @@ TEST_F(ManagerApp, APageThatNamesNoPageRunsTheFrameAndEndsQuietly)
 
 namespace {
 
-// Waits (at most 10 s) until the reminder dialog is visible.
-void WaitForTheReminderToShow()
+// Waits (at most 10 s) until the reminder or settings dialog is visible.
+void WaitForTheWelcomeDialog()
 {
     for (int i = 0; i < 1000 && !(g_hWndWelcomeDlg.load() && IsWindowVisible(g_hWndWelcomeDlg)); ++i)
         Sleep(10);
@@ -103,7 +104,7 @@ void WaitForTheReminderToShow()
 DWORD WINAPI CloseFrameWhenTheDialogShows(LPVOID pParam)
 {
     DWORD* pdwClosedAt = static_cast<DWORD*>(pParam);
-    WaitForTheReminderToShow();
+    WaitForTheWelcomeDialog();
     *pdwClosedAt = GetTickCount();
     PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
     return 0;
@@ -218,7 +219,7 @@ TEST_F(ManagerApp, NoResultMessageOpensOnceClosingHasBegun)
     struct Closer {
         static DWORD WINAPI Run(LPVOID pParam)
         {
-            WaitForTheReminderToShow();
+            WaitForTheWelcomeDialog();
             // The choice of OK with "Do not show this message again" ticked.
             g_nDialogState = DialogStateRemindTurnedOff;
             *static_cast<DWORD*>(pParam) = GetTickCount();
@@ -251,7 +252,7 @@ struct SecondRequest {
 DWORD WINAPI RequestAgainThenClose(LPVOID pParam)
 {
     SecondRequest* p = static_cast<SecondRequest*>(pParam);
-    WaitForTheReminderToShow();
+    WaitForTheWelcomeDialog();
     p->hDialogBefore = g_hWndWelcomeDlg;
     const HWND hFrame = FindWindowW(kFrameClass, kFrameTitle);
     PostMessageW(hFrame, WM_START_DIALOG, 0, 0);
@@ -278,4 +279,28 @@ TEST_F(ManagerApp, ASecondStartRequestIsIgnored)
     EXPECT_EQ(request.hDialogBefore, request.hDialogAfter) << "the same reminder, no other dialog";
     EXPECT_EQ(DialogStateRemind, request.nStateAfter);
     EXPECT_FALSE(CMainFrame::DialogThreadAbandoned());
+}
+
+// Reminders count as on only when AllowReminding is exactly 1: a user start
+// opens the settings page with reminders on for 1 and off for anything else.
+TEST_F(ManagerApp, RemindersAreOnOnlyWhenAllowRemindingIsOne)
+{
+    const struct {
+        DWORD dwAllow;
+        int nPage;
+    } cases[] = {{1, DialogStateSettingsOn}, {0, DialogStateSettingsOff}, {2, DialogStateSettingsOff},
+                 {0xFFFFFFFF, DialogStateSettingsOff}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "AllowReminding " << c.dwAllow);
+        SetUp();
+        ScopedSettingsRoot settings;
+        settings.SetDword(L"AllowReminding", c.dwAllow);
+        CVentaloMgrApp app;
+        ASSERT_NO_FATAL_FAILURE(Start(app, L""));
+        DWORD dwClosedAt = 0;
+        CKernelHandle closer(CreateThread(nullptr, 0, CloseFrameWhenTheDialogShows, &dwClosedAt, 0, nullptr));
+        EXPECT_EQ(0, app.Run());
+        WaitForSingleObject(closer.get(), Stretched(5000));
+        EXPECT_EQ(c.nPage, g_nDialogState.load()) << "closed without a choice, on the page it opened";
+    }
 }
