@@ -304,3 +304,53 @@ TEST_F(ManagerApp, RemindersAreOnOnlyWhenAllowRemindingIsOne)
         EXPECT_EQ(c.nPage, g_nDialogState.load()) << "closed without a choice, on the page it opened";
     }
 }
+
+namespace {
+
+struct ShownDialog {
+    bool bWelcome = false;
+    LONG_PTR exStyle = 0;
+};
+
+// Once the reminder or a result message shows, records which and its
+// extended style, then closes the frame.
+DWORD WINAPI RecordTheDialogThenClose(LPVOID pParam)
+{
+    ShownDialog* p = static_cast<ShownDialog*>(pParam);
+    HWND hDialog = nullptr;
+    for (int i = 0; i < 1000 && !hDialog; ++i) {
+        for (const HWND h : {g_hWndWelcomeDlg.load(), g_hWndMessageDlg.load()}) {
+            if (h && IsWindowVisible(h))
+                hDialog = h;
+        }
+        Sleep(10);
+    }
+    p->bWelcome = hDialog && hDialog == g_hWndWelcomeDlg.load();
+    p->exStyle = hDialog ? GetWindowLongPtrW(hDialog, GWL_EXSTYLE) : 0;
+    PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+// The reminder and settings dialog has a taskbar button of its own; a result
+// message, which follows it, does not.
+TEST_F(ManagerApp, OnlyTheReminderAndSettingsDialogHasATaskbarButton)
+{
+    const struct {
+        const wchar_t* pszCommandLine;
+        bool bWelcome;
+    } cases[] = {{L"-remind", true}, {L"-page=4", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "started with " << c.pszCommandLine);
+        SetUp();
+        CVentaloMgrApp app;
+        ASSERT_NO_FATAL_FAILURE(Start(app, c.pszCommandLine));
+        ShownDialog shown;
+        CKernelHandle recorder(CreateThread(nullptr, 0, RecordTheDialogThenClose, &shown, 0, nullptr));
+        EXPECT_EQ(0, app.Run());
+        WaitForSingleObject(recorder.get(), Stretched(5000));
+        EXPECT_EQ(c.bWelcome, shown.bWelcome);
+        EXPECT_EQ(c.bWelcome, (shown.exStyle & WS_EX_APPWINDOW) != 0);
+    }
+}
