@@ -354,3 +354,29 @@ TEST_F(ManagerApp, OnlyTheReminderAndSettingsDialogHasATaskbarButton)
         EXPECT_EQ(c.bWelcome, (shown.exStyle & WS_EX_APPWINDOW) != 0);
     }
 }
+
+// A frame that cannot be made ends the start: InitInstance fails, and once
+// the program exits the session's App Event is gone, rather than a loop
+// without a window holding it and refusing every later start.
+TEST_F(ManagerApp, AFrameThatCannotBeMadeEndsTheStart)
+{
+    ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
+    // Another class of the frame's name, which the frame cannot use.
+    const HINSTANCE hInstance = GetModuleHandleW(nullptr);
+    UnregisterClassW(kFrameClass, hInstance);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = hInstance;
+    wc.lpszClassName = kFrameClass;
+    ASSERT_NE(0, RegisterClassW(&wc));
+
+    CVentaloMgrApp app;
+    app.m_hInstance = hInstance;
+    app.m_lpCmdLine = L"-remind";
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(nullptr, FindWindowW(kFrameClass, kFrameTitle));
+    EXPECT_EQ(nullptr, app.m_pMainWnd);
+    EXPECT_EQ(0, app.ExitInstance());
+    EXPECT_FALSE(EventExists(kAppEvent));
+    UnregisterClassW(kFrameClass, hInstance);
+}
