@@ -198,12 +198,14 @@ TEST(DialogTest, WmCloseEndsTheDialogThroughOnCancel)
 volatile LONG s_nSentAt;
 HANDLE s_hLoopRunning;
 
-DWORD WINAPI SendCloseWhenIdle(LPVOID pDialog)
+// Sends the message to the dialog from another thread once its loop waits.
+template <UINT nMessage>
+DWORD WINAPI SendWhenIdle(LPVOID pDialog)
 {
     WaitForSingleObject(s_hLoopRunning, 10000);
     Sleep(300);  // the loop is idle in GetMessage by now
     s_nSentAt = static_cast<LONG>(GetTickCount());
-    SendMessageW(static_cast<HWND>(pDialog), WM_CLOSE, 0, 0);
+    SendMessageW(static_cast<HWND>(pDialog), nMessage, 0, 0);
     return 0;
 }
 
@@ -217,7 +219,7 @@ TEST(DialogTest, AWmCloseSentFromAnotherThreadEndsTheDialog)
     HANDLE hThread = nullptr;
     dialog.onInit = [&](CProbeDialog& d) {
         d.SetTimer(kSignalTimer, 1500);  // Wine's first window keeps the thread busy for a while
-        hThread = CreateThread(nullptr, 0, SendCloseWhenIdle, d.m_hWnd, 0, nullptr);
+        hThread = CreateThread(nullptr, 0, SendWhenIdle<WM_CLOSE>, d.m_hWnd, 0, nullptr);
     };
     dialog.hLoopRunning = s_hLoopRunning;
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
@@ -227,14 +229,6 @@ TEST(DialogTest, AWmCloseSentFromAnotherThreadEndsTheDialog)
     WaitForSingleObject(hThread, 5000);
     CloseHandle(hThread);
     CloseHandle(s_hLoopRunning);
-}
-
-DWORD WINAPI SendDestroyWhenIdle(LPVOID pDialog)
-{
-    WaitForSingleObject(s_hLoopRunning, 10000);
-    Sleep(300);  // the loop is idle in GetMessage by now
-    SendMessageW(static_cast<HWND>(pDialog), kDestroyNow, 0, 0);
-    return 0;
 }
 
 struct QuitLater {
@@ -267,7 +261,7 @@ TEST(DialogTest, ADialogDestroyedWithoutEndDialogEndsItsLoop)
         dialog.onInit = [&](CProbeDialog& d) {
             if (bSentFromAnotherThread) {
                 d.SetTimer(kSignalTimer, 100);
-                hSender = CreateThread(nullptr, 0, SendDestroyWhenIdle, d.m_hWnd, 0, nullptr);
+                hSender = CreateThread(nullptr, 0, SendWhenIdle<kDestroyNow>, d.m_hWnd, 0, nullptr);
             } else {
                 d.PostMessage(kDestroyNow);
             }
