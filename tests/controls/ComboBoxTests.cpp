@@ -339,6 +339,45 @@ TEST_F(ComboUnroll, TwentyTicksUnrollTheListStepByStepThenTheCaptureIsTaken)
     }
 }
 
+// What the screen shows in a rectangle of screen coordinates.
+Pixels ScreenPixels(const RECT& rc)
+{
+    const int nWidth = rc.right - rc.left;
+    const int nHeight = rc.bottom - rc.top;
+    DibTarget target(nWidth, nHeight, 0);
+    HDC hScreen = GetDC(NULL);
+    BitBlt(target.Dc(), 0, 0, nWidth, nHeight, hScreen, rc.left, rc.top, SRCCOPY);
+    ReleaseDC(NULL, hScreen);
+    return target.Read();
+}
+
+// The window grows downwards showing the lowest rows of the list picture
+// (its bottom edge first), so the list seems to slide out from under the face.
+TEST_F(ComboUnroll, TheGrowingListShowsTheLowestRowsOfItsPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(Make(1.0f, {kEnable, kDisable}));
+    SendMessageW(Face(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
+    ASSERT_NE(HWND(NULL), List());
+    const HWND hList = List();
+    const int nHalfway = kComboUnrollSteps / 2;
+    Pixels shown;
+    PumpDialogUntil(
+        owner.m_hWnd, [&shown] { return shown.nHeight > 0; }, 3000, [&](const MSG& msg) {
+            if (msg.hwnd == hList && msg.message == WM_TIMER && ListObject()->GetStep() == nHalfway + 1) {
+                RECT rc = {};
+                GetWindowRect(hList, &rc);
+                shown = ScreenPixels(rc);
+            }
+        });
+    ASSERT_EQ(25, shown.nHeight) << "half of the 50 rows";
+    const Pixels picture = ListPixels();
+    const int nFull = picture.nHeight;
+    EXPECT_LE(MaxDistance(shown, Crop(picture, 0, nFull - shown.nHeight, picture.nWidth, shown.nHeight)), 2);
+    EXPECT_GT(MaxDistance(shown, Crop(picture, 0, 0, picture.nWidth, shown.nHeight)), 40)
+        << "the top of the picture differs from its bottom";
+    PressInList({VK_ESCAPE});
+}
+
 // The second press may be the second click of a double click (the face's
 // class asks for them): it is the click it is.
 TEST_F(ComboUnroll, AClickOnTheFaceWhileUnrollingOpensAFreshList)
