@@ -162,6 +162,46 @@ TEST_F(DialogBadInputTest, TextsOfFiveHundredElevenCharacters)
     }
 }
 
+// Whether the OK button's window turns to bEnabled within a second.
+bool OkBecomes(HWND hDialog, bool bEnabled)
+{
+    const HWND hOk = GetDlgItem(hDialog, IDC_BTN_OK);
+    for (int i = 0; i < 100; ++i) {
+        if ((IsWindowEnabled(hOk) != FALSE) == bEnabled)
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+// Items at the file's limit are cut to what the combo box holds, not
+// refused: both are there, and choosing the other one makes OK usable.
+TEST_F(DialogBadInputTest, ItemsOfFiveHundredElevenCharactersCanBeChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(UseTexts(
+        {{"IDS_ENABLE", Repeat("enable fan filter reminders ", 600)},
+         {"IDS_DISABLE", Repeat("disable fan filter reminders ", 600)}}));
+    for (int nState : {2, 3}) {
+        SCOPED_TRACE(StateName(nState));
+        ParkedPointer parked;
+        OpenedDialog dialog(nState);
+        const HWND hDialog = dialog.Hwnd();
+        ASSERT_NE(HWND(nullptr), hDialog);
+        const HWND hFace = FindComboFace(hDialog);
+        ASSERT_NE(HWND(nullptr), hFace);
+        ASSERT_TRUE(OkBecomes(hDialog, false)) << "nothing chosen yet";
+        // The page starts on the item that is in force; the other is one step away.
+        const UINT nToOther = nState == 2 ? VK_DOWN : VK_UP;
+        const UINT nBack = nState == 2 ? VK_UP : VK_DOWN;
+        PostMessageW(hFace, WM_KEYDOWN, nToOther, 1);
+        EXPECT_TRUE(OkBecomes(hDialog, true)) << "the other item was chosen";
+        PostMessageW(hFace, WM_KEYDOWN, nBack, 1);
+        EXPECT_TRUE(OkBecomes(hDialog, false)) << "back on the item in force";
+        PostMessageW(hDialog, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(dialog.Run().WaitForEnd(5000));
+    }
+}
+
 // Every text empty: nothing white anywhere (no text, no caption, no item on
 // the combo box), but the page, its buttons and its check box are there.
 TEST_F(DialogBadInputTest, EmptyTextsDrawNothingButThePage)
