@@ -16,6 +16,10 @@ int DialogStateForRequest(WPARAM wParam, LPARAM lParam, bool bRemindingOn);
 extern std::atomic<LONG> g_bClosing;
 // The frame that WM_DIALOGS_DONE goes to.
 extern std::atomic<HWND> g_hWndMainFrame;
+// Set by the frame when the dialog thread did not end in time after the
+// dialogs were stopped. Such a thread is abandoned: the process must end
+// without running its static destructors under it.
+extern bool g_bDialogThreadAbandoned;
 
 // The dialog thread: the reminder or settings dialog for states 1 to 3, then
 // the result message when the state has become 4 to 7 and closing has not

@@ -22,7 +22,6 @@ const DWORD kLookAgainMs = 20;
 
 // Only the main thread touches it.
 CKernelHandle g_hDialogThread;
-bool g_bDialogThreadAbandoned = false;
 
 bool RemindingOn()
 {
@@ -37,11 +36,6 @@ void PostCloseTo(HWND hWnd)
 }
 
 }  // namespace
-
-bool CMainFrame::DialogThreadAbandoned()
-{
-    return g_bDialogThreadAbandoned;
-}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 {

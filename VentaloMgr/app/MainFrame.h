@@ -13,11 +13,6 @@ public:
     // Commands go to the view first.
     BOOL OnCmdMsg(UINT nID, int nCode) override;
 
-    // Whether the dialog thread did not end in time when the dialogs were
-    // stopped (false before that). Such a thread is abandoned: the process
-    // must end without running its static destructors under it.
-    static bool DialogThreadAbandoned();
-
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCTW lpCreateStruct) override;

@@ -11,11 +11,5 @@ CVentaloMgrApp theApp;
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int nCmdShow)
 {
-    const int nExitCode = WfxWinMain(hInstance, lpCmdLine, nCmdShow);
-    // A dialog thread that did not end when the dialogs were stopped may
-    // still use the program's globals: end the process before the runtime
-    // destroys them under it.
-    if (CMainFrame::DialogThreadAbandoned())
-        ::ExitProcess(static_cast<UINT>(nExitCode));
-    return nExitCode;
+    return ManagerWinMain(hInstance, lpCmdLine, nCmdShow);
 }

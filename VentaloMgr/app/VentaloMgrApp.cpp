@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "DialogDispatch.h"
 #include "ManagerMessages.h"
 #include "ManagerNames.h"
 #include "ModuleDirectory.h"
@@ -12,6 +13,7 @@
 
 CKernelHandle g_hAppEvent;
 CKernelHandle g_hUserExecutedEvent;
+void(WINAPI* g_pfnExitProcess)(UINT) = ::ExitProcess;
 
 namespace {
 
@@ -138,4 +140,12 @@ int CVentaloMgrApp::ExitInstance()
     g_hUserExecutedEvent.reset();
     g_hAppEvent.reset();
     return CWinApp::ExitInstance();
+}
+
+int ManagerWinMain(HINSTANCE hInstance, LPWSTR lpCmdLine, int nCmdShow)
+{
+    const int nExitCode = WfxWinMain(hInstance, lpCmdLine, nCmdShow);
+    if (g_bDialogThreadAbandoned)
+        g_pfnExitProcess(static_cast<UINT>(nExitCode));
+    return nExitCode;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 #include "DialogDispatch.h"
 #include "DialogState.h"
@@ -39,6 +40,7 @@ protected:
         g_bClosing = 0;
         g_nDialogState = DialogStateNone;
         g_hWndMainFrame = nullptr;
+        g_bDialogThreadAbandoned = false;
     }
 
     // Starts the application object in this process as the program does.
@@ -231,7 +233,7 @@ TEST_F(ManagerApp, NoResultMessageOpensOnceClosingHasBegun)
     CKernelHandle closer(CreateThread(nullptr, 0, Closer::Run, &dwClosedAt, 0, nullptr));
     EXPECT_EQ(0, app.Run());
     EXPECT_LT(GetTickCount() - dwClosedAt, Stretched(1500));
-    EXPECT_FALSE(CMainFrame::DialogThreadAbandoned());
+    EXPECT_FALSE(g_bDialogThreadAbandoned);
     watch.bStop = true;
     WaitForSingleObject(watcher.get(), 5000);
     WaitForSingleObject(closer.get(), 5000);
@@ -278,7 +280,7 @@ TEST_F(ManagerApp, ASecondStartRequestIsIgnored)
     ASSERT_NE(nullptr, request.hDialogBefore);
     EXPECT_EQ(request.hDialogBefore, request.hDialogAfter) << "the same reminder, no other dialog";
     EXPECT_EQ(DialogStateRemind, request.nStateAfter);
-    EXPECT_FALSE(CMainFrame::DialogThreadAbandoned());
+    EXPECT_FALSE(g_bDialogThreadAbandoned);
 }
 
 // Reminders count as on only when AllowReminding is exactly 1: a user start
@@ -379,4 +381,84 @@ TEST_F(ManagerApp, AFrameThatCannotBeMadeEndsTheStart)
     EXPECT_EQ(0, app.ExitInstance());
     EXPECT_FALSE(EventExists(kAppEvent));
     UnregisterClassW(kFrameClass, hInstance);
+}
+
+namespace {
+
+// A dialog thread that hangs: it starts and does nothing until released.
+CKernelHandle g_hReleaseHeldThread;
+HANDLE g_hHeldThread = nullptr;
+
+DWORD WINAPI HoldUntilReleased(LPVOID)
+{
+    WaitForSingleObject(g_hReleaseHeldThread.get(), INFINITE);
+    return 0;
+}
+
+HANDLE WINAPI CreateHeldThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD)
+{
+    HANDLE hThread = CreateThread(nullptr, 0, HoldUntilReleased, nullptr, 0, nullptr);
+    DuplicateHandle(GetCurrentProcess(), hThread, GetCurrentProcess(), &g_hHeldThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    return hThread;
+}
+
+std::vector<UINT> g_processEnds;
+
+void WINAPI RecordProcessEnd(UINT nExitCode)
+{
+    g_processEnds.push_back(nExitCode);
+}
+
+DWORD WINAPI CloseFrameSoon(LPVOID)
+{
+    Sleep(Stretched(300));
+    PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+// The program's entry ends the process right after the loop when the dialog
+// thread did not end in time (it may still use the globals the runtime is
+// about to destroy), and only then.
+TEST_F(ManagerApp, OnlyAnAbandonedDialogThreadEndsTheProcessRightAfterTheLoop)
+{
+    struct Case {
+        const char* pszName;
+        bool bHangs;
+    };
+    const Case cases[] = {{"a dialog thread that hangs", true}, {"a dialog thread that ends", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_FALSE(EventExists(kAppEvent)) << "no manager may run beside this test";
+        g_bClosing = 0;
+        g_nDialogState = DialogStateNone;
+        g_processEnds.clear();
+        g_hReleaseHeldThread.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (c.bHangs)
+            g_pfnCreateDialogThread = CreateHeldThread;
+        g_pfnExitProcess = RecordProcessEnd;
+        CVentaloMgrApp app;
+        CKernelHandle closer(CreateThread(nullptr, 0, CloseFrameSoon, nullptr, 0, nullptr));
+        const int nExitCode = ManagerWinMain(GetModuleHandleW(nullptr), const_cast<LPWSTR>(L"-page=1"), SW_SHOW);
+        g_pfnExitProcess = ExitProcess;
+        g_pfnCreateDialogThread = CreateThread;
+        EXPECT_EQ(c.bHangs, g_bDialogThreadAbandoned);
+        if (c.bHangs) {
+            EXPECT_EQ(std::vector<UINT>{static_cast<UINT>(nExitCode)}, g_processEnds);
+        } else {
+            EXPECT_TRUE(g_processEnds.empty());
+        }
+        WaitForSingleObject(closer.get(), Stretched(5000));
+        SetEvent(g_hReleaseHeldThread.get());
+        if (g_hHeldThread) {
+            EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(g_hHeldThread, Stretched(5000)));
+            CloseHandle(g_hHeldThread);
+            g_hHeldThread = nullptr;
+        }
+        // With a dialog that ends by itself the frame may have closed before
+        // the closer looked: nothing is left to close.
+        g_bDialogThreadAbandoned = false;
+    }
 }
