@@ -23,6 +23,7 @@ public:
     explicit CProbeDialog(UINT nID = IDD_FRAMEWORK_TEST, CWnd* pParent = nullptr) : CDialog(nID, pParent) {}
 
     std::function<void(CProbeDialog&)> onInit;  // what the test does once the dialog runs
+    std::function<void(CProbeDialog&)> onCheck;  // run at kCheckOwner
     bool bConsumeReturn = false;
 
     CButton m_btnDrawn;
@@ -91,6 +92,8 @@ protected:
         case kCheckOwner:
             bOwnerEnabledWhileRunning = m_pParentWnd && ::IsWindowEnabled(m_pParentWnd->m_hWnd);
             bVisibleWhileRunning = IsWindowVisible();
+            if (onCheck)
+                onCheck(*this);
             return 0;
         case WM_TIMER:
             if (wParam == kSignalTimer) {
@@ -136,6 +139,57 @@ TEST(DialogTest, RunsModallyBindsControlsAndEndsWithTheGivenCode)
     EXPECT_EQ(nullptr, dialog.m_hWnd);
     EXPECT_EQ(nullptr, dialog.m_btnDrawn.m_hWnd) << "controls are unbound with their windows";
     EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+// A dialog opens centred in the work area of its monitor (where no taskbar
+// covers it), unless its WM_INITDIALOG placed it itself; a size set there
+// is centred as it is.
+TEST(DialogTest, OpensCentredInTheWorkAreaUnlessItPlacedItself)
+{
+    struct Case {
+        const char* pszName;
+        bool bPlacesItself;
+        SIZE size;  // set at WM_INITDIALOG, 0 for the template's
+    };
+    const Case cases[] = {
+        {"the template's size", false, {0, 0}},
+        {"resized at init", false, {333, 211}},
+        {"placed at init", true, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CProbeDialog dialog;
+        RECT rc = {};
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof(monitor);
+        dialog.onInit = [&](CProbeDialog& d) {
+            if (c.bPlacesItself)
+                ::SetWindowPos(d.m_hWnd, nullptr, 7, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            else if (c.size.cx)
+                ::SetWindowPos(d.m_hWnd, nullptr, 0, 0, c.size.cx, c.size.cy, SWP_NOMOVE | SWP_NOZORDER);
+            d.PostMessage(kCheckOwner);  // read once the dialog is placed
+            d.PostMessage(kEndWith, IDOK);
+        };
+        dialog.onCheck = [&](CProbeDialog& d) {
+            ::GetWindowRect(d.m_hWnd, &rc);
+            ::GetMonitorInfoW(::MonitorFromWindow(d.m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        };
+        ASSERT_EQ(IDOK, dialog.DoModal());
+        const int nWidth = rc.right - rc.left;
+        const int nHeight = rc.bottom - rc.top;
+        if (c.size.cx) {
+            EXPECT_EQ(c.size.cx, nWidth);
+            EXPECT_EQ(c.size.cy, nHeight);
+        }
+        if (c.bPlacesItself) {
+            EXPECT_EQ(7, rc.left);
+            EXPECT_EQ(9, rc.top);
+        } else {
+            const RECT& work = monitor.rcWork;
+            EXPECT_EQ(work.left + (work.right - work.left - nWidth) / 2, rc.left);
+            EXPECT_EQ(work.top + (work.bottom - work.top - nHeight) / 2, rc.top);
+        }
+    }
 }
 
 TEST(DialogTest, ADialogWithoutAFontIsBoundBeforeWmInitDialogToo)
