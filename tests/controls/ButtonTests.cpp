@@ -11,6 +11,7 @@
 #include "ResourceCounters.h"
 #include "SkinConstants.h"
 #include "SkinTestSupport.h"
+#include "TestTiming.h"
 
 namespace {
 
@@ -123,7 +124,8 @@ TEST_F(ButtonTest, AChangeOfLookCrossFadesInFiveStepsFromWhatWasOnScreen)
     const Pixels shownBefore = ReadOnScreen(ok);
     const Pixels hovered = Read(ok.m_dcLook[CGdipButton::kLookHovered]);
 
-    const DWORD dwStart = GetTickCount();
+    const double fStart = NowMs();
+    std::vector<double> ticks;
     ok.SendMessage(WM_MOUSEHOVER);
     EXPECT_TRUE(ok.m_bTimerRunning);
     EXPECT_EQ(CGdipButton::kLookHovered, ok.m_nState);
@@ -132,10 +134,12 @@ TEST_F(ButtonTest, AChangeOfLookCrossFadesInFiveStepsFromWhatWasOnScreen)
     EXPECT_LE(CrossFadeError(Read(ok.m_dcFrame), from, hovered, 51), 2) << "first frame at once";
     for (int nStep = 2; nStep <= 4; ++nStep) {
         Pump([&] { return ok.m_nStep == nStep + 1; });
+        ticks.push_back(NowMs());
         EXPECT_LE(CrossFadeError(Read(ok.m_dcFrame), from, hovered, FadeAlpha(nStep)), 2) << "step " << nStep;
     }
     Pump([&] { return !ok.m_bTimerRunning; });
-    EXPECT_GE(GetTickCount() - dwStart, 100u) << "four ticks of 36 ms";
+    ticks.push_back(NowMs());
+    EXPECT_TRUE(TickedEvery(36, fStart, ticks));
     EXPECT_EQ(0, ColourDistance(Read(ok.m_dcFrame), hovered)) << "ends on the exact look";
     ok.UpdateWindow();
     EXPECT_LE(ColourDistance(ReadOnScreen(ok), hovered), 1);

@@ -356,8 +356,9 @@ TEST_F(CheckBoxFadeTest, FiveFramesBlendTheSnapshotTowardsTheTargetAndStop)
         EXPECT_EQ(0, CountTouchedOutside(frame, whole));
     }
     EXPECT_EQ(0, MaxColourDistance(to, Crop(m_owner.back.Read(), whole)));
-    // Four periods of 40 ms, allowing for a coarse clock.
-    EXPECT_GE(m_owner.frameTimes.back() - fStart, 120.0);
+    // The first frame comes at once, the others with the timer's ticks.
+    const std::vector<double> ticks(m_owner.frameTimes.begin() + 1, m_owner.frameTimes.end());
+    EXPECT_TRUE(TickedEvery(40, fStart, ticks));
 }
 
 // A change in the middle of a fade fades on from the pixels showing at that

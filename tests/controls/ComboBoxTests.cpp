@@ -13,6 +13,7 @@
 #include "ComboTestSupport.h"
 #include "ResourceCounters.h"
 #include "SkinConstants.h"
+#include "TestTiming.h"
 #include "WfxDialog.h"
 
 namespace {
@@ -277,6 +278,7 @@ TEST_F(ComboUnroll, TwentyTicksUnrollTheListStepByStepThenTheCaptureIsTaken)
         RECT rc;
         bool bVisible;
         bool bCaptured;
+        double fAt;
     };
     struct Case {
         float fScale;
@@ -294,6 +296,7 @@ TEST_F(ComboUnroll, TwentyTicksUnrollTheListStepByStepThenTheCaptureIsTaken)
         SCOPED_TRACE(testing::Message() << "scale " << c.fScale);
         ASSERT_NO_FATAL_FAILURE(Make(c.fScale, {kEnable, kDisable}));
         const int nWidth = ComputeComboMetrics(c.fScale).nListWidth;
+        const double fStart = NowMs();
         SendMessageW(Face(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
         const HWND hList = List();
         ASSERT_NE(HWND(NULL), hList);
@@ -309,10 +312,15 @@ TEST_F(ComboUnroll, TwentyTicksUnrollTheListStepByStepThenTheCaptureIsTaken)
                     GetWindowRect(hList, &tick.rc);
                     tick.bVisible = IsWindowVisible(hList) != FALSE;
                     tick.bCaptured = GetCapture() == hList;
+                    tick.fAt = NowMs();
                     ticks.push_back(tick);
                 }
             });
         ASSERT_EQ(static_cast<size_t>(kComboUnrollSteps), ticks.size());
+        std::vector<double> tickTimes;
+        for (const Tick& t : ticks)
+            tickTimes.push_back(t.fAt);
+        EXPECT_TRUE(TickedEvery(10, fStart, tickTimes));
         RECT rcOwner = {};
         GetWindowRect(owner.m_hWnd, &rcOwner);
         const MetricsCase& m = c.fScale == 1.0f ? kMetricsCases[0] : kMetricsCases[1];

@@ -1,21 +1,15 @@
 #include "ComboTestSupport.h"
 
-#include <chrono>
 #include <cstdlib>
 
 #include "ComboSkin.h"
+#include "TestTiming.h"
 #include "WfxDialog.h"
 
 namespace {
 
 // Ends RunQueuedThroughModalLoop's loop.
 const UINT kEndLoopMessage = WM_APP + 17;
-
-double NowMs()
-{
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 

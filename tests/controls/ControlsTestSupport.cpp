@@ -1,6 +1,5 @@
 #include "ControlsTestSupport.h"
 
-#include <chrono>
 
 namespace {
 
@@ -83,8 +82,3 @@ void PumpMessagesFor(UINT nMs)
     PumpMessagesUntil([] { return false; }, nMs);
 }
 
-double NowMs()
-{
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
-}

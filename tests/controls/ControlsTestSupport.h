@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "TestTiming.h"
+
 // A top-level popup window on the test's thread, shown without activation at
 // rcScreen with the extended style dwExStyle. Every message goes to the handler the test sets (if any) and then
 // to the default window procedure.
@@ -34,6 +36,3 @@ private:
 bool PumpMessagesUntil(const std::function<bool()>& done, UINT nTimeoutMs);
 // Dispatches this thread's messages for nMs milliseconds.
 void PumpMessagesFor(UINT nMs);
-
-// Milliseconds on a steady high-resolution clock.
-double NowMs();

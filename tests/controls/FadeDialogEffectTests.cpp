@@ -81,9 +81,6 @@ protected:
     size_t m_nFadeOutTicksAtEnd = 0;
 };
 
-// Four ticks of 30 ms: the whole fade takes about 120 ms. Well below that
-// means the period is wrong or the steps are not timed at all.
-const double kMinFadeMs = 90.0;
 const UINT kFadeTimeoutMs = 3000;
 
 }  // namespace
@@ -102,7 +99,7 @@ TEST_F(FadeDialogEffectTest, FadeInShows51AtOnceThenStepsToOpaqueAndTakesInputOn
         {kNotLayered, false, true},
     };
     EXPECT_EQ(expected, m_fadeInTicks);
-    EXPECT_GE(m_tickTimes.back() - fStart, kMinFadeMs);
+    EXPECT_TRUE(TickedEvery(30, fStart, m_tickTimes));
 
     // Timer 67 is stopped: nothing ticks any more, and the window stays opaque.
     PumpMessagesFor(200);
@@ -126,7 +123,7 @@ TEST_F(FadeDialogEffectTest, FadeOutShows204AtOnceThenStepsDownAndPostsTheOwners
     };
     EXPECT_EQ(expected, m_fadeOutTicks);
     EXPECT_EQ(4u, m_nFadeOutTicksAtEnd);
-    EXPECT_GE(m_tickTimes.back() - fStart, kMinFadeMs);
+    EXPECT_TRUE(TickedEvery(30, fStart, m_tickTimes));
 
     // Timer 66 is stopped and the message is not repeated; the window stays
     // faint and disabled until its owner ends it.

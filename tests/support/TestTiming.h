@@ -10,11 +10,24 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 // 1 natively; the harness's factor under emulation.
 DWORD TestTimeFactor();
 inline bool TestTimeIsStretched() { return TestTimeFactor() > 1; }
 // A time limit stretched by the factor (never wrapping round).
 DWORD Stretched(DWORD dwMs);
+
+// Milliseconds on a steady clock.
+double NowMs();
+
+// Whether ticks (NowMs times) came from a repeating timer of nPeriodMs set
+// at fSetAt: none came before it was due (the k-th not before k periods),
+// and they were not far apart either (the median gap under three periods,
+// stretched where time is). A tick handled late never makes it fail. Tests
+// write the period out rather than take the product's, so that a wrong
+// period in the product fails.
+::testing::AssertionResult TickedEvery(UINT nPeriodMs, double fSetAt, const std::vector<double>& ticks);
 
 // Leaves a test out where time is stretched, saying why in one line.
 #define SKIP_WHERE_TIME_IS_STRETCHED(why)                                                             \
