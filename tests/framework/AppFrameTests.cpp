@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "FrameworkTestIds.h"
+#include "FrameworkTestSupport.h"
+#include "ResourceCounters.h"
 #include "WfxApp.h"
 
 namespace {
@@ -158,4 +160,36 @@ TEST(WfxApp, StartedAppRunsTheLoopAndReturnsTheQuitCode)
     EXPECT_EQ(107, WfxWinMain(GetModuleHandleW(nullptr), const_cast<LPWSTR>(L"-x"), SW_SHOW));
     EXPECT_EQ((std::vector<const char*>{"InitInstance", "ExitInstance"}), app.calls);
     EXPECT_STREQ(L"-x", app.m_lpCmdLine);
+}
+
+// The application's loop frees the thread's borrowing wrappers whenever it
+// goes idle, not only when it ends.
+TEST(WfxApp, TheLoopFreesTheTemporariesWhenItGoesIdle)
+{
+    CTestApp app;
+    CTimerWnd wnd;
+    ASSERT_TRUE(CreateTestWindow(wnd));
+    SIZE_T before = 0;
+    SIZE_T atTheLastTick = 0;
+    // The first borrowing grows the thread's map to its size; the second,
+    // of other handles, then needs no memory of its own once the first is freed.
+    const CTemporaries first(300);
+    const CTemporaries second(300);
+    wnd.onTick = [&](int nTick) {
+        if (nTick == 1) {
+            first.Borrow();
+        } else if (nTick == 2) {
+            before = HeapBytesInUse();
+            second.Borrow();
+        } else if (nTick == 3) {
+            atTheLastTick = HeapBytesInUse();
+            wnd.KillTimer(1);
+            PostQuitMessage(0);
+        }
+    };
+    wnd.SetTimer(1, 50);
+    EXPECT_EQ(100, WfxWinMain(GetModuleHandleW(nullptr), const_cast<LPWSTR>(L""), SW_SHOW));
+    EXPECT_EQ(3, wnd.nTicks);
+    EXPECT_LT(static_cast<long long>(atTheLastTick) - static_cast<long long>(before),
+              static_cast<long long>(second.LeastBytesLeft() / 2));
 }

@@ -9,6 +9,7 @@
 
 #include "FrameworkTestIds.h"
 #include "FrameworkTestSupport.h"
+#include "ResourceCounters.h"
 #include "WfxDialog.h"
 
 namespace {
@@ -381,6 +382,39 @@ TEST(ModalLoopTest, RunsUntilTheFlagIsSetAndOffersMessagesToPreTranslateFirst)
     EXPECT_EQ(3, wnd.nTicks);
     EXPECT_EQ(1, wnd.nChars) << "the consumed character never reached the window";
     wnd.KillTimer(1);
+}
+
+// The loop frees the thread's borrowing wrappers whenever it goes idle: a
+// pointer from FromHandle never outlives an idle moment, and a long loop
+// does not gather them.
+TEST(ModalLoopTest, FreesTheTemporariesWhenItGoesIdle)
+{
+    CTimerWnd wnd;
+    ASSERT_TRUE(CreateTestWindow(wnd));
+    BOOL bEnd = FALSE;
+    SIZE_T before = 0;
+    SIZE_T atTheLastTick = 0;
+    // The first borrowing grows the thread's map to its size; the second,
+    // of other handles, then needs no memory of its own once the first is freed.
+    const CTemporaries first(300);
+    const CTemporaries second(300);
+    wnd.onTick = [&](int nTick) {
+        if (nTick == 1) {
+            first.Borrow();
+        } else if (nTick == 2) {
+            before = HeapBytesInUse();
+            second.Borrow();
+        } else if (nTick == 3) {
+            atTheLastTick = HeapBytesInUse();
+            bEnd = TRUE;
+        }
+    };
+    wnd.SetTimer(1, 50);
+    EXPECT_TRUE(RunModalLoop(wnd.m_hWnd, &bEnd));
+    wnd.KillTimer(1);
+    EXPECT_EQ(3, wnd.nTicks);
+    EXPECT_LT(static_cast<long long>(atTheLastTick) - static_cast<long long>(before),
+              static_cast<long long>(second.LeastBytesLeft() / 2));
 }
 
 TEST(ModalLoopTest, ReturnsAtOnceWhenTheFlagIsAlreadySet)

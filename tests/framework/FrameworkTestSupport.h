@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
+#include "WfxGdi.h"
 #include "WfxWnd.h"
 
 // Runs the calling thread's messages until done() or the timeout; true when
@@ -31,3 +33,47 @@ inline BOOL CreateTestWindow(CWnd& wnd, LPCWSTR pszTitle = L"framework test", DW
 {
     return wnd.CreateEx(0, nullptr, pszTitle, dwStyle, 50, 50, 300, 200, nullptr, nullptr);
 }
+
+// Memory DCs to borrow: Borrow gives each a borrowing wrapper
+// (CDC::FromHandle) of the calling thread. The DCs are deleted when this goes.
+class CTemporaries {
+public:
+    explicit CTemporaries(int nCount)
+    {
+        for (int i = 0; i < nCount; ++i)
+            m_dcs.push_back(CreateCompatibleDC(nullptr));
+    }
+    void Borrow() const
+    {
+        for (HDC hDC : m_dcs)
+            CDC::FromHandle(hDC);
+    }
+    ~CTemporaries()
+    {
+        for (HDC hDC : m_dcs)
+            DeleteDC(hDC);
+    }
+    CTemporaries(const CTemporaries&) = delete;
+    CTemporaries& operator=(const CTemporaries&) = delete;
+
+    // What a wrapper left behind for each holds at least.
+    SIZE_T LeastBytesLeft() const { return m_dcs.size() * sizeof(CDC); }
+
+private:
+    std::vector<HDC> m_dcs;
+};
+
+// A window whose timer ticks are handed to onTick with their count.
+class CTimerWnd : public CWnd {
+public:
+    std::function<void(int)> onTick;
+    int nTicks = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER && onTick)
+            onTick(++nTicks);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
+#include "ResourceCounters.h"
 #include "WfxThreadState.h"
 #include "WfxWnd.h"
 
@@ -298,16 +299,20 @@ DWORD WINAPI UseFrameworkAndEnd(LPVOID)
         return 1;
     HWND hStatic = CreateWindowExW(0, L"STATIC", L"s", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
     CWnd::FromHandle(hStatic);
-    CDC::FromHandle(GetDC(hStatic));
+    HDC hDC = GetDC(hStatic);
+    CDC::FromHandle(hDC);
+    ReleaseDC(hStatic, hDC);
     DestroyWindow(hStatic);
     return 0;
 }
 
-// The per-thread state is freed when its thread ends, without touching memory
-// the thread no longer owns: many such threads leave the heap sound.
+// The per-thread state, with the temporaries the thread never went idle to
+// free, goes when its thread ends, without touching memory the thread no
+// longer owns: many such threads leave the heap sound and no bigger.
 TEST(WindowTest, ThreadsThatUsedTheFrameworkEndCleanly)
 {
-    for (int i = 0; i < 20; ++i) {
+    const int kThreads = 100;
+    const auto RunThread = [] {
         HANDLE hThread = CreateThread(nullptr, 0, UseFrameworkAndEnd, nullptr, 0, nullptr);
         ASSERT_TRUE(hThread);
         ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hThread, 10000));
@@ -315,8 +320,17 @@ TEST(WindowTest, ThreadsThatUsedTheFrameworkEndCleanly)
         GetExitCodeThread(hThread, &dwExit);
         CloseHandle(hThread);
         EXPECT_EQ(0u, dwExit);
-    }
+    };
+    // The first thread makes what lasts for the process (the state's slot,
+    // the window class).
+    ASSERT_NO_FATAL_FAILURE(RunThread());
+    const SIZE_T before = HeapBytesInUse();
+    for (int i = 0; i < kThreads; ++i)
+        ASSERT_NO_FATAL_FAILURE(RunThread());
     EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+    // A state left behind holds at least its own size for every thread.
+    EXPECT_LT(static_cast<long long>(HeapBytesInUse()) - static_cast<long long>(before),
+              static_cast<long long>(kThreads * sizeof(WfxThreadState) / 4));
 }
 
 }  // namespace

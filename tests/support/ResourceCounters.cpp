@@ -81,3 +81,21 @@ SIZE_T CommittedPrivateBytes()
     }
     return total;
 }
+
+SIZE_T HeapBytesInUse()
+{
+    HANDLE heaps[256];
+    const DWORD nHeaps = GetProcessHeaps(256, heaps);
+    SIZE_T total = 0;
+    for (DWORD i = 0; i < nHeaps && i < 256; ++i) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(heaps[i], &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                total += entry.cbData;
+        }
+        HeapUnlock(heaps[i]);
+    }
+    return total;
+}

@@ -12,3 +12,7 @@ int CountGdiObjects();
 // Bytes of private memory the process has committed (every committed private
 // region of its address space).
 SIZE_T CommittedPrivateBytes();
+
+// Bytes in the busy blocks of every heap of the process (the C runtime's
+// too): what the process has allocated and not freed.
+SIZE_T HeapBytesInUse();
