@@ -48,6 +48,14 @@ void CGdipButton::SetDisabled(BOOL bDisabled)
 {
     m_bDisabled = bDisabled;
     ModifyStyle(bDisabled ? 0 : WS_DISABLED, bDisabled ? WS_DISABLED : 0);
+    if (!bDisabled && m_hWnd) {
+        // A disabled window gets no pointer messages: where the pointer went
+        // meanwhile is read from where it is now.
+        POINT pt;
+        m_bHover = ::GetCursorPos(&pt) && ::WindowFromPoint(pt) == m_hWnd;
+        if (m_bHover && !m_bTracking)
+            TrackPointer();
+    }
     if (m_bBuilt)
         UpdateState();
 }
@@ -197,12 +205,17 @@ void CGdipButton::OnTransitionTimer()
     ShowLookAtOnce();
 }
 
+void CGdipButton::TrackPointer()
+{
+    TRACKMOUSEEVENT track = {sizeof(track), TME_HOVER | TME_LEAVE, m_hWnd, 1};
+    m_bTracking = ::TrackMouseEvent(&track);
+}
+
 void CGdipButton::OnMouseMove(WPARAM wParam)
 {
     BOOL bRefresh = FALSE;
     if (!m_bTracking) {
-        TRACKMOUSEEVENT track = {sizeof(track), TME_HOVER | TME_LEAVE, m_hWnd, 1};
-        m_bTracking = ::TrackMouseEvent(&track);
+        TrackPointer();
         const BOOL bHeld = (wParam & MK_LBUTTON) != 0;
         if (bHeld != m_bPressed) {
             m_bPressed = bHeld;

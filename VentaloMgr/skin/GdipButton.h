@@ -65,6 +65,8 @@ private:
     void ComposeLooks(CDC* pDC);
     void UpdateState();
     void OnTransitionTimer();
+    // Asks for the hover and leave notifications of the pointer's stay.
+    void TrackPointer();
     void OnMouseMove(WPARAM wParam);
     void OnMouseHover();
     void OnMouseLeave();

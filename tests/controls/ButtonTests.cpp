@@ -270,6 +270,57 @@ TEST_F(ButtonInputTest, PressAndReleaseClicksOnceAndDraggingOutClicksNothing)
     EXPECT_TRUE(gallery.m_clicked.empty()) << "released outside: no click";
 }
 
+// A press that began elsewhere and enters the button held shows the pressed
+// look; released over the button it is no click of the button's.
+TEST_F(ButtonInputTest, EnteringWithTheButtonHeldShowsThePressedLook)
+{
+    CGalleryDialog& gallery = Gallery();
+    CGdipButton& ok = gallery.m_btnOK;
+    ok.SetAnimate(FALSE);
+    MoveTo(ok, -30, 10);
+    ASSERT_EQ(gallery.m_hWnd, WindowFromPoint([&] {
+                  POINT pt;
+                  GetCursorPos(&pt);
+                  return pt;
+              }())) << "the press begins on the dialog itself";
+    Button(MOUSEEVENTF_LEFTDOWN);
+    MoveTo(ok, 20, 10);
+    EXPECT_TRUE(ok.m_bPressed);
+    EXPECT_EQ(CGdipButton::kLookPressed, ok.m_nState);
+    EXPECT_EQ(0, ColourDistance(Read(ok.m_dcFrame), Read(ok.m_dcLook[CGdipButton::kLookPressed])));
+    Button(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(CGdipButton::kLookHovered, ok.m_nState);
+    EXPECT_TRUE(gallery.m_clicked.empty());
+}
+
+// A disabled button gets no pointer messages; enabled, it shows the look
+// the pointer calls for at once, and follows the pointer from then on.
+TEST_F(ButtonInputTest, EnabledUnderThePointerItShowsTheHoveredLook)
+{
+    struct Case {
+        const char* pszName;
+        bool bPointerOver;
+        int nLook;
+    };
+    const Case cases[] = {{"pointer over it", true, CGdipButton::kLookHovered},
+                          {"pointer elsewhere", false, CGdipButton::kLookNormal}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CGalleryDialog& gallery = Gallery();
+        CGdipButton& apply = gallery.m_btnDisabled;
+        apply.SetAnimate(FALSE);
+        MoveTo(apply, c.bPointerOver ? 20 : apply.m_nWidth + 40, 10);
+        ASSERT_EQ(CGdipButton::kLookDisabled, apply.m_nState);
+        apply.SetDisabled(FALSE);
+        EXPECT_EQ(c.nLook, apply.m_nState);
+        EXPECT_EQ(0, ColourDistance(Read(apply.m_dcFrame), Read(apply.m_dcLook[c.nLook])));
+        MoveTo(apply, c.bPointerOver ? apply.m_nWidth + 40 : 20, 10);
+        EXPECT_EQ(c.bPointerOver ? CGdipButton::kLookNormal : CGdipButton::kLookHovered, apply.m_nState)
+            << "follows the pointer";
+        m_pGallery.reset();
+    }
+}
+
 TEST_F(ButtonInputTest, ADoubleClickIsTwoClicks)
 {
     CGalleryDialog& gallery = Gallery();
