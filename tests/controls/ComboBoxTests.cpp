@@ -951,6 +951,35 @@ TEST_F(ComboPixels, TheFaceShowsTheBackBufferThroughItsMargin)
     }
 }
 
+// The face picture drawn by GDI+ over the page under the face, stretched to
+// nWidth x nHeight, on a surface in the screen's format as the face's is.
+Pixels FaceDrawnAt(const ComboOwner& owner, const ComboMetrics& m, int nWidth, int nHeight)
+{
+    CSurfaceDC surface;
+    EXPECT_TRUE(surface.Create(nullptr, m.nFaceWidth, m.nFaceHeight));
+    BitBlt(surface, 0, 0, m.nFaceWidth, m.nFaceHeight, owner.back, kFaceX, kFaceY, SRCCOPY);
+    Gdiplus::Bitmap picture(PictureFilePath(L"CBX_NORMAL").c_str());
+    EXPECT_EQ(Gdiplus::Ok, picture.GetLastStatus());
+    {
+        Gdiplus::Graphics graphics(static_cast<HDC>(surface));
+        graphics.DrawImage(&picture, 0, 0, nWidth, nHeight);
+    }
+    return ReadSurface(surface, m.nFaceWidth, m.nFaceHeight);
+}
+
+// Stretched, the face picture is drawn one pixel larger each way, so that
+// its resampled right and bottom edges fall outside the face.
+TEST_F(ComboPixels, AStretchedFacePictureIsDrawnOnePixelLargerEachWay)
+{
+    combo = owner.MakeCombo(1.25f);
+    const ComboMetrics m = ComputeComboMetrics(1.25f);
+    const Pixels face = FacePixels();
+    const Pixels larger = FaceDrawnAt(owner, m, m.nFaceWidth + 1, m.nFaceHeight + 1);
+    const Pixels exact = FaceDrawnAt(owner, m, m.nFaceWidth, m.nFaceHeight);
+    EXPECT_LE(MaxDistance(face, larger), 2);
+    EXPECT_GT(MaxDistance(face, exact), 10) << "the two sizes must tell apart";
+}
+
 TEST_F(ComboPixels, ListRowsAreOpaqueWithWhiteTexts)
 {
     for (float fScale : {1.0f, 1.25f}) {

@@ -92,10 +92,14 @@ bool ReadBitmap(Gdiplus::Bitmap* pBitmap, Pixels* pPixels)
     return true;
 }
 
+std::wstring PictureFilePath(const wchar_t* pszName)
+{
+    return WinePathFromUnix(VENTALO_MGR_RES_DIR) + L"\\" + pszName + L".png";
+}
+
 bool ReadPictureFile(const wchar_t* pszName, Pixels* pPixels)
 {
-    const std::wstring path = WinePathFromUnix(VENTALO_MGR_RES_DIR) + L"\\" + pszName + L".png";
-    Bitmap* pBitmap = Bitmap::FromFile(path.c_str());
+    Bitmap* pBitmap = Bitmap::FromFile(PictureFilePath(pszName).c_str());
     const bool bRead = pBitmap && pBitmap->GetLastStatus() == Ok && ReadBitmap(pBitmap, pPixels);
     delete pBitmap;
     return bRead;

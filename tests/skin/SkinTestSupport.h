@@ -48,6 +48,8 @@ bool ReadDibSection(HBITMAP hBitmap, Pixels* pPixels);
 Pixels ReadSurface(HDC hDC, int nWidth, int nHeight);
 // A GDI+ bitmap's pixels, straight (not premultiplied) ARGB.
 bool ReadBitmap(Gdiplus::Bitmap* pBitmap, Pixels* pPixels);
+// The file of one of the manager's pictures, by its name.
+std::wstring PictureFilePath(const wchar_t* pszName);
 // A picture file of the manager's resource directory, decoded by GDI+.
 bool ReadPictureFile(const wchar_t* pszName, Pixels* pPixels);
 
