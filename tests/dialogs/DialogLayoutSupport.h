@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DialogHost.h"
+#include "DialogScreenshots.h"
 #include "SkinTestSupport.h"
 #include "TestPaths.h"
 
@@ -150,7 +151,3 @@ extern const wchar_t kDefaultReminderText1[];
 extern const wchar_t kDefaultStatusLabel[];
 extern const wchar_t kDefaultReminderCheckLabel[];
 extern const wchar_t kDefaultSettingsCheckLabel[];
-
-// Saves the picture as <build>/tests/dialogs/screenshots/<name>.png.
-bool SaveScreenshot(const Pixels& pixels, const std::string& name);
-std::string ScaleSuffix(float fScale);

@@ -9,6 +9,7 @@
 
 #include "DialogBehaviourSupport.h"
 #include "DialogHost.h"
+#include "DialogScreenshots.h"
 #include "DialogState.h"
 #include "ManagerMessages.h"
 #include "ScopedHandles.h"
@@ -76,6 +77,8 @@ TEST_P(DlgBehaviourLiveHours, TimeUpdateRedrawsOnlyTheHoursLineFromTheStoredHour
     ServiceUpdates(34567);
     ASSERT_TRUE(HandledTimeUpdates(probe, hDialog, 1));
     const Pixels updated = ReadWindow(hDialog);
+    SaveScreenshot(before, "livehours-before-" + ScaleSuffix(GetParam()));
+    SaveScreenshot(updated, "livehours-after-" + ScaleSuffix(GetParam()));
     EXPECT_EQ(0, CountDifferentOutside(before, updated, rcHours)) << "nothing else of the page is touched";
     // The combo box's face reaches down into the line's rectangle; it keeps
     // every pixel.

@@ -1,0 +1,12 @@
+// Screenshots of the dialogs, kept for looking at: the layout tests save one
+// of every page, the behaviour tests one before and after a change.
+#pragma once
+
+#include <string>
+
+#include "SkinTestSupport.h"
+
+// Saves the picture as <build>/tests/dialogs/screenshots/<name>.png.
+bool SaveScreenshot(const Pixels& pixels, const std::string& name);
+// "100" or "125", for the names of screenshots at a display scale.
+std::string ScaleSuffix(float fScale);
