@@ -131,6 +131,7 @@ TEST_P(DlgBehaviourActions, SignalsInOrderLeavesTheStateAndEndsAsThePageSays)
     CDialogThreadProbe probe(hDialog);
     ASSERT_TRUE(probe.Hooked());
 
+    const Pixels before = c.ending == Ending::Minimised ? SettledWindow(hDialog) : Pixels();
     Perform(probe, hDialog, c.nPage, c.choice, c.bTickBox, c.action);
     if (HasFatalFailure())
         return;
@@ -165,6 +166,12 @@ TEST_P(DlgBehaviourActions, SignalsInOrderLeavesTheStateAndEndsAsThePageSays)
         EXPECT_EQ(hDialog, g_hWndWelcomeDlg.load());
         EXPECT_TRUE(probe.EndMessages(hDialog).empty());
         EXPECT_EQ(c.nState, g_nDialogState.load());
+        // Restored, with the pointer gone from the minimise button, the page
+        // is as it was.
+        ParkPointer();
+        ShowWindow(hDialog, SW_RESTORE);
+        EXPECT_TRUE(WaitUntil([hDialog] { return !IsIconic(hDialog); }, 3000));
+        EXPECT_EQ(0, CountDifferent(before, SettledWindow(hDialog)));
         break;
     }
     EXPECT_EQ(c.signals, recorder.Stop());

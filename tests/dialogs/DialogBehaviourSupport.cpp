@@ -288,6 +288,19 @@ Pixels ReadWindow(HWND hWnd)
     return ReadSurface(dc.get(), rc.right, rc.bottom);
 }
 
+Pixels SettledWindow(HWND hWnd)
+{
+    Pixels last = ReadWindow(hWnd);
+    for (int i = 0; i < 40; ++i) {
+        Sleep(50);
+        Pixels now = ReadWindow(hWnd);
+        if (CountDifferent(now, last) == 0)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 Pixels Crop(const Pixels& all, const RECT& rc)
 {
     Pixels part;

@@ -110,6 +110,9 @@ HWND ComboFace(HWND hDialog);
 
 // The pixels a window shows now, read through a window drawing context.
 Pixels ReadWindow(HWND hWnd);
+// The window once every fade and cross-fade has settled: two reads 50 ms
+// apart alike, or the last read after two seconds.
+Pixels SettledWindow(HWND hWnd);
 // The pixels of a rectangle of pixels.
 Pixels Crop(const Pixels& all, const RECT& rc);
 // How many pixels of a and b differ (colour channels only).

@@ -20,20 +20,6 @@ namespace {
 
 const wchar_t kPassedHours[] = L"PassedHours";
 
-// The window once every fade and cross-fade has settled.
-Pixels SettledWindow(HWND hWnd)
-{
-    Pixels last = ReadWindow(hWnd);
-    for (int i = 0; i < 40; ++i) {
-        Sleep(50);
-        Pixels now = ReadWindow(hWnd);
-        if (CountDifferent(now, last) == 0)
-            return now;
-        last = now;
-    }
-    return last;
-}
-
 class LiveHoursTest : public DialogBehaviourTest {
 protected:
     void SetUp() override
