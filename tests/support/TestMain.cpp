@@ -1,4 +1,6 @@
 // The programs are built with wide-character entry points; so are the tests.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,12 +8,21 @@
 int wmain(int argc, wchar_t** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    const int nResult = RUN_ALL_TESTS();
+    int nResult = RUN_ALL_TESTS();
     // CTest runs each test by name: a name the binary does not hold (a stale
     // binary, a test renamed in the source only) must fail, not pass empty.
     if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
         fprintf(stderr, "No test matched the filter.\n");
-        return 1;
+        nResult = 1;
     }
+    // GoogleTest gives every thread that used an assertion a watcher thread
+    // that cleans up after it when it ends. A test's thread that ends just
+    // before the process does wakes its watcher while the runtime destroys
+    // the statics the watcher uses: the process then crashes after every
+    // test has passed, or hangs in Wine's crash handling. The tests are done,
+    // so the process ends here, its output flushed, with no thread left to run.
+    fflush(stdout);
+    fflush(stderr);
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(nResult));
     return nResult;
 }
