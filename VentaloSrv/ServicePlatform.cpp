@@ -4,8 +4,9 @@
 
 HMODULE LoadSystemLibrary(LPCWSTR pszDll)
 {
-    HMODULE hModule =
-        g_platform.pfnLoadLibraryEx(pszDll, NULL, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // From the system directory only: never a DLL of that name planted beside
+    // the service, which runs as LocalSystem.
+    HMODULE hModule = g_platform.pfnLoadLibraryEx(pszDll, NULL, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (hModule || GetLastError() != ERROR_INVALID_PARAMETER)
         return hModule;
     WCHAR szPath[MAX_PATH];

@@ -28,8 +28,7 @@ extern ServicePlatform g_platform;
 // The real bindings, for tests that restore them.
 extern const ServicePlatform g_systemPlatform;
 
-// Loads a system DLL from where its static import would be found: beside the
-// program, then in the system directory. Where the loader refuses those search
-// flags (Windows 7 without its loader update), from the system directory's
-// full path.
+// Loads a system DLL from the system directory only, never from beside the
+// program. Where the loader refuses the search flag (Windows 7 without its
+// loader update), from the system directory's full path.
 HMODULE LoadSystemLibrary(LPCWSTR pszDll);

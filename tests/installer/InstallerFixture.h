@@ -1,6 +1,5 @@
 // A test directory with a blank in its path holding the installer and the
-// service (with the stand-in wtsapi32.dll the harness prefix loads beside it),
-// and no VentaloService registered before and after each test.
+// service, and no VentaloService registered before and after each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,8 +43,7 @@ protected:
     static bool CopyProgramsTo(const std::wstring& directory, const wchar_t* installerName = kInstallerName)
     {
         return CopyTo(INST_VENTALO_SRV_EXE, directory, installerName) &&
-               CopyTo(VENTALO_SRV_EXE, directory, L"VentaloSrv.exe") &&
-               CopyTo(STANDIN_WTSAPI_DLL, directory, L"wtsapi32.dll");
+               CopyTo(VENTALO_SRV_EXE, directory, L"VentaloSrv.exe");
     }
 
     static std::wstring Installer() { return std::wstring(kInstallDir) + kInstallerName; }

@@ -143,7 +143,6 @@ void JourneyTest::SetUp()
     ASSERT_TRUE(CopyBuildFile(INST_VENTALO_SRV_EXE, kJourneyDir, L"InstVentaloSrv.exe"));
     ASSERT_TRUE(CopyBuildFile(VENTALO_MGR_EXE, kJourneyDir, L"VentaloMgr.exe"));
     ASSERT_TRUE(CopyBuildFile(SHIPPED_UNIVERSE_INI, kJourneyDir, L"universe.ini"));
-    ASSERT_TRUE(CopyBuildFile(STANDIN_WTSAPI_DLL, kJourneyDir, L"wtsapi32.dll"));
     m_settings.SetString(L"InstalledDir", kJourneyDir);
     m_settings.SetDword(L"RemindingHours", 1500);
     m_settings.SetDword(L"RemindingMinutes", 0);

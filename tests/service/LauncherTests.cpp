@@ -163,7 +163,7 @@ TEST_F(LauncherTest, SystemDllsLoadWithOrWithoutTheLoadersSearchFlags)
 {
     wchar_t system[MAX_PATH];
     ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
-    const DWORD searchFlags = LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
+    const DWORD searchFlags = LOAD_LIBRARY_SEARCH_SYSTEM32;
     struct Case {
         bool refused;
         std::vector<std::wstring> names;

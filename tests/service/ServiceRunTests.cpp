@@ -27,7 +27,6 @@ protected:
         RemoveDirectoryTree(kInstallDir);
         ASSERT_TRUE(CreateDirectoryW(kInstallDir, NULL));
         ASSERT_TRUE(CopyBuildFile(VENTALO_SRV_EXE, kInstallDir));
-        ASSERT_TRUE(CopyBuildFile(STANDIN_WTSAPI_DLL, kInstallDir));
         settings.SetString(VALUE_INSTALLED_DIR, kInstallDir);
     }
 
@@ -174,6 +173,23 @@ TEST_F(ServiceRunTest, ADueReminderStartsTheManagerOnceAtTheFirstWakeUp)
     // The next tick does not start it again.
     Sleep(kTickMs + 1000);
     EXPECT_EQ(1u, Launches().size());
+}
+
+// The service runs as LocalSystem: the session and environment DLLs it
+// loads to start the manager come from the system directory, never from
+// beside it, where an installation directory users can write would let
+// them plant their own.
+TEST_F(ServiceRunTest, DllsPlantedBesideTheServiceAreNeverLoaded)
+{
+    InstallStandInManager();
+    for (const wchar_t* pszName : {L"wtsapi32.dll", L"userenv.dll"})
+        ASSERT_TRUE(CopyBuildFile(PLANTED_DLL, kInstallDir, pszName));
+    settings.SetDword(VALUE_PASSED_HOURS, 1500);
+    settings.SetDword(VALUE_ALLOW_REMINDING, 1);
+    InstallAndStart();
+    ASSERT_TRUE(WaitUntil([&] { return !Launches().empty(); }, kTickMs + kSlackMs))
+        << "the manager was started, so both DLLs were loaded";
+    EXPECT_EQ(L"", settings.PlantedLoadedBy());
 }
 
 TEST_F(ServiceRunTest, NothingStartsWithoutTheManagerOrAnActiveConsoleUser)

@@ -144,6 +144,16 @@ void ScopedMachineSettings::SetConsoleState(DWORD connectState, bool userLoggedO
     WriteValue(kStandInKey, L"NoUserToken", REG_DWORD, &noUser, sizeof(noUser));
 }
 
+std::wstring ScopedMachineSettings::PlantedLoadedBy() const
+{
+    WCHAR szExe[MAX_PATH] = {};
+    DWORD cb = sizeof(szExe);
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kStandInKey, L"PlantedLoadedBy", RRF_RT_REG_SZ, NULL, szExe, &cb)
+        != ERROR_SUCCESS)
+        return std::wstring();
+    return szExe;
+}
+
 bool CopyBuildFile(const char* unixPath, const std::wstring& directory, const wchar_t* name)
 {
     std::wstring source = WinePathFromUnix(unixPath);

@@ -37,6 +37,8 @@ public:
     void DeleteProductKey();
     // Console session as the service's stand-in wtsapi32.dll reports it.
     void SetConsoleState(DWORD connectState, bool userLoggedOn = true);
+    // The program that loaded the planted test DLL; empty when none did.
+    std::wstring PlantedLoadedBy() const;
 };
 
 // Copies a file given by its Unix path into a Windows directory.

@@ -1,5 +1,5 @@
-// Test-only stand-in for wtsapi32.dll, loaded by a VentaloSrv.exe it lies
-// beside (through the harness prefix's DLL override). Wine has no connect state
+// Test-only stand-in for wtsapi32.dll, which the harness puts in the prefix's
+// system directory and VentaloSrv.exe alone prefers (the prefix's DLL override). Wine has no connect state
 // for sessions; this one reports what the test wrote under
 // HKLM\Software\VentaloTest:
 //   ConnectState  DWORD  the state every session reports (default 0, active)
