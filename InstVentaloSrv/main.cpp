@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "DllSearch.h"
 #include "InstallerTrace.h"
 #include "ModuleDirectory.h"
 #include "ServiceInstaller.h"
@@ -35,6 +36,7 @@ BOOL IsOption(LPCWSTR pszArg, LPCWSTR pszOption)
 // code is 0 whatever happened.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
+    SearchSystemDirectoryForDlls();
     int nArgs = 0;
     LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
     if (!ppszArgs)

@@ -1,6 +1,7 @@
 // Entry of the manager: the one application object runs it.
 #include <windows.h>
 
+#include "DllSearch.h"
 #include "VentaloMgrApp.h"
 
 namespace {
@@ -11,5 +12,6 @@ CVentaloMgrApp theApp;
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int nCmdShow)
 {
+    SearchSystemDirectoryForDlls();
     return ManagerWinMain(hInstance, lpCmdLine, nCmdShow);
 }
