@@ -23,6 +23,12 @@ const wchar_t kUserExecutedEvent[] = L"Norvik Ventalo Manager User Executed Even
 const wchar_t kFrameClass[] = L"Afx:00400000:0";
 const wchar_t kFrameTitle[] = L"Norvik Ventalo Manager MainFrm";
 
+// What the setup's uninstaller and a logoff do to a running manager.
+void CloseTheFrame()
+{
+    PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+}
+
 bool EventExists(const wchar_t* pszName)
 {
     CKernelHandle event(OpenEventW(SYNCHRONIZE, FALSE, pszName));
@@ -108,7 +114,7 @@ DWORD WINAPI CloseFrameWhenTheDialogShows(LPVOID pParam)
     DWORD* pdwClosedAt = static_cast<DWORD*>(pParam);
     WaitForTheWelcomeDialog();
     *pdwClosedAt = GetTickCount();
-    PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+    CloseTheFrame();
     return 0;
 }
 
@@ -163,7 +169,7 @@ HANDLE WINAPI FailToCreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_R
 DWORD WINAPI CloseFrameAfterThreeSeconds(LPVOID hDone)
 {
     if (WaitForSingleObject(hDone, Stretched(3000)) == WAIT_TIMEOUT)
-        PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+        CloseTheFrame();
     return 0;
 }
 
@@ -225,7 +231,7 @@ TEST_F(ManagerApp, NoResultMessageOpensOnceClosingHasBegun)
             // The choice of OK with "Do not show this message again" ticked.
             g_nDialogState = DialogStateRemindTurnedOff;
             *static_cast<DWORD*>(pParam) = GetTickCount();
-            PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+            CloseTheFrame();
             return 0;
         }
     };
@@ -329,7 +335,7 @@ DWORD WINAPI RecordTheDialogThenClose(LPVOID pParam)
     }
     p->bWelcome = hDialog && hDialog == g_hWndWelcomeDlg.load();
     p->exStyle = hDialog ? GetWindowLongPtrW(hDialog, GWL_EXSTYLE) : 0;
-    PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+    CloseTheFrame();
     return 0;
 }
 
@@ -413,7 +419,7 @@ void WINAPI RecordProcessEnd(UINT nExitCode)
 DWORD WINAPI CloseFrameSoon(LPVOID)
 {
     Sleep(Stretched(300));
-    PostMessageW(FindWindowW(kFrameClass, kFrameTitle), WM_CLOSE, 0, 0);
+    CloseTheFrame();
     return 0;
 }
 

@@ -78,16 +78,7 @@ class DlgBehaviourOkButton : public DialogBehaviourTest, public ::testing::WithP
 // The OK button's pixels once its cross-fade has settled.
 Pixels SettledOkLook(HWND hDialog)
 {
-    HWND hOk = GetDlgItem(hDialog, IDC_BTN_OK);
-    Pixels last = ReadWindow(hOk);
-    for (int i = 0; i < 40; ++i) {
-        Sleep(50);
-        Pixels now = ReadWindow(hOk);
-        if (CountDifferent(now, last) == 0)
-            return now;
-        last = now;
-    }
-    return last;
+    return SettledWindow(GetDlgItem(hDialog, IDC_BTN_OK));
 }
 
 TEST_P(DlgBehaviourOkButton, UsableExactlyWhenConfirmingWouldChangeSomething)

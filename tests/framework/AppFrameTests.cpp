@@ -7,7 +7,6 @@
 
 #include "FrameworkTestIds.h"
 #include "FrameworkTestSupport.h"
-#include "ResourceCounters.h"
 #include "WfxApp.h"
 
 namespace {
@@ -169,27 +168,8 @@ TEST(WfxApp, TheLoopFreesTheTemporariesWhenItGoesIdle)
     CTestApp app;
     CTimerWnd wnd;
     ASSERT_TRUE(CreateTestWindow(wnd));
-    SIZE_T before = 0;
-    SIZE_T atTheLastTick = 0;
-    // The first borrowing grows the thread's map to its size; the second,
-    // of other handles, then needs no memory of its own once the first is freed.
-    const CTemporaries first(300);
-    const CTemporaries second(300);
-    wnd.onTick = [&](int nTick) {
-        if (nTick == 1) {
-            first.Borrow();
-        } else if (nTick == 2) {
-            before = HeapBytesInUse();
-            second.Borrow();
-        } else if (nTick == 3) {
-            atTheLastTick = HeapBytesInUse();
-            wnd.KillTimer(1);
-            PostQuitMessage(0);
-        }
-    };
-    wnd.SetTimer(1, 50);
+    const CIdleFreeProbe probe(wnd, [] { PostQuitMessage(0); });
     EXPECT_EQ(100, WfxWinMain(GetModuleHandleW(nullptr), const_cast<LPWSTR>(L""), SW_SHOW));
     EXPECT_EQ(3, wnd.nTicks);
-    EXPECT_LT(static_cast<long long>(atTheLastTick) - static_cast<long long>(before),
-              static_cast<long long>(second.LeastBytesLeft() / 2));
+    EXPECT_LT(probe.Growth(), probe.LeastBytesLeft() / 2);
 }

@@ -9,7 +9,6 @@
 
 #include "FrameworkTestIds.h"
 #include "FrameworkTestSupport.h"
-#include "ResourceCounters.h"
 #include "WfxDialog.h"
 
 namespace {
@@ -392,29 +391,10 @@ TEST(ModalLoopTest, FreesTheTemporariesWhenItGoesIdle)
     CTimerWnd wnd;
     ASSERT_TRUE(CreateTestWindow(wnd));
     BOOL bEnd = FALSE;
-    SIZE_T before = 0;
-    SIZE_T atTheLastTick = 0;
-    // The first borrowing grows the thread's map to its size; the second,
-    // of other handles, then needs no memory of its own once the first is freed.
-    const CTemporaries first(300);
-    const CTemporaries second(300);
-    wnd.onTick = [&](int nTick) {
-        if (nTick == 1) {
-            first.Borrow();
-        } else if (nTick == 2) {
-            before = HeapBytesInUse();
-            second.Borrow();
-        } else if (nTick == 3) {
-            atTheLastTick = HeapBytesInUse();
-            bEnd = TRUE;
-        }
-    };
-    wnd.SetTimer(1, 50);
+    const CIdleFreeProbe probe(wnd, [&bEnd] { bEnd = TRUE; });
     EXPECT_TRUE(RunModalLoop(wnd.m_hWnd, &bEnd));
-    wnd.KillTimer(1);
     EXPECT_EQ(3, wnd.nTicks);
-    EXPECT_LT(static_cast<long long>(atTheLastTick) - static_cast<long long>(before),
-              static_cast<long long>(second.LeastBytesLeft() / 2));
+    EXPECT_LT(probe.Growth(), probe.LeastBytesLeft() / 2);
 }
 
 TEST(ModalLoopTest, ReturnsAtOnceWhenTheFlagIsAlreadySet)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "ResourceCounters.h"
 #include "WfxGdi.h"
 #include "WfxWnd.h"
 
@@ -76,4 +77,43 @@ protected:
             onTick(++nTicks);
         return CWnd::WindowProc(message, wParam, lParam);
     }
+};
+
+// Drives a loop under test through three ticks of wnd's timer: borrows one
+// set of temporaries at the first (growing the thread's map to its size) and
+// another at the second, reads the heaps then and at the third, and there
+// calls finish() to end the loop. A loop that frees the temporaries when it
+// goes idle between the ticks ends with the heaps no bigger.
+class CIdleFreeProbe {
+public:
+    CIdleFreeProbe(CTimerWnd& wnd, std::function<void()> finish) : m_first(300), m_second(300)
+    {
+        wnd.onTick = [this, &wnd, finish](int nTick) {
+            if (nTick == 1) {
+                m_first.Borrow();
+            } else if (nTick == 2) {
+                m_before = HeapBytesInUse();
+                m_second.Borrow();
+            } else if (nTick == 3) {
+                m_atTheLastTick = HeapBytesInUse();
+                wnd.KillTimer(1);
+                finish();
+            }
+        };
+        wnd.SetTimer(1, 50);
+    }
+
+    // How much the heaps grew from the second tick to the third.
+    long long Growth() const
+    {
+        return static_cast<long long>(m_atTheLastTick) - static_cast<long long>(m_before);
+    }
+    // What the second set of wrappers would hold if nothing freed it.
+    long long LeastBytesLeft() const { return static_cast<long long>(m_second.LeastBytesLeft()); }
+
+private:
+    const CTemporaries m_first;
+    const CTemporaries m_second;
+    SIZE_T m_before = 0;
+    SIZE_T m_atTheLastTick = 0;
 };
