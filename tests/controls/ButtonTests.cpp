@@ -193,6 +193,11 @@ TEST_F(ButtonTest, AButtonStartedDisabledShowsTheDisabledLookUntilEnabled)
     EXPECT_LE(ColourDistance(ReadOnScreen(apply), disabled), 1);
     EXPECT_GT(ColourDistance(disabled, Read(apply.m_dcLook[0])), 10);
 
+    // Enabled, it shows the look the pointer calls for: here, away from it,
+    // the normal one.
+    CRect rc;
+    apply.GetWindowRect(&rc);
+    SetCursorPos(rc.right + 40, rc.bottom + 40);
     apply.SetAnimate(FALSE);
     apply.SetDisabled(FALSE);
     EXPECT_FALSE(apply.GetStyle() & WS_DISABLED);
