@@ -166,12 +166,7 @@ TEST_F(DialogBadInputTest, TextsOfFiveHundredElevenCharacters)
 bool OkBecomes(HWND hDialog, bool bEnabled)
 {
     const HWND hOk = GetDlgItem(hDialog, IDC_BTN_OK);
-    for (int i = 0; i < 100; ++i) {
-        if ((IsWindowEnabled(hOk) != FALSE) == bEnabled)
-            return true;
-        Sleep(10);
-    }
-    return false;
+    return WaitUntil([hOk, bEnabled] { return (IsWindowEnabled(hOk) != FALSE) == bEnabled; }, 1000);
 }
 
 // Items at the file's limit are cut to what the combo box holds, not
