@@ -96,6 +96,10 @@ typedef CScopedHandle<NullHandleTraits<HDC, DeleteDC>> CMemoryDCHandle;
 typedef CScopedHandle<NullHandleTraits<HMENU, DestroyMenu>> CMenuHandle;
 // A module from LoadLibrary; its functions must not be called once it goes.
 typedef CScopedHandle<NullHandleTraits<HMODULE, FreeLibrary>> CLibraryHandle;
+// A desktop opened by name; never the thread's own from GetThreadDesktop.
+typedef CScopedHandle<NullHandleTraits<HDESK, CloseDesktop>> CDesktopHandle;
+// Memory the system allocated for the caller with LocalAlloc.
+typedef CScopedHandle<NullHandleTraits<HLOCAL, LocalFree>> CLocalMemory;
 
 // A window's context borrowed with GetDC (the screen's for a null window) and
 // given back with ReleaseDC, which needs the window as well.

@@ -1,0 +1,70 @@
+// VentaloSetupHelper.exe: what the setup and the uninstaller cannot do well in
+// their own script, each as one verb. Both carry it in their private temporary
+// folder and run it from there, never from the installation directory, whose
+// programs are not yet the setup's own when the helper runs.
+//
+//   stop-service                 stop the service and wait for its process
+//   start-service <directory>    point the service there, start it, check it
+//   end-processes <program>      end every process that runs the program
+//   secure-directory <directory> give the directory its own access rights
+//
+// Directories come without a trailing backslash. The exit code is a
+// HelperResult.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "DirectoryAccess.h"
+#include "DllSearch.h"
+#include "HelperResult.h"
+#include "ManagerProcesses.h"
+#include "ScopedHandles.h"
+#include "ServiceControl.h"
+
+namespace {
+
+bool IsVerb(LPCWSTR pszArg, LPCWSTR pszVerb)
+{
+    return CompareStringOrdinal(pszArg, -1, pszVerb, -1, TRUE) == CSTR_EQUAL;
+}
+
+// An administrator has no access to another user's processes without it.
+void EnableDebugPrivilege()
+{
+    CKernelHandle token;
+    TOKEN_PRIVILEGES privileges = {};
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.receive()) ||
+        !LookupPrivilegeValueW(nullptr, SE_DEBUG_NAME, &privileges.Privileges[0].Luid))
+        return;
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
+}
+
+HelperResult Run(int nArgs, LPWSTR* ppszArgs)
+{
+    if (nArgs == 2 && IsVerb(ppszArgs[1], L"stop-service"))
+        return StopProductService();
+    if (nArgs == 3 && IsVerb(ppszArgs[1], L"start-service"))
+        return StartProductService(ppszArgs[2]);
+    if (nArgs == 3 && IsVerb(ppszArgs[1], L"end-processes")) {
+        EnableDebugPrivilege();
+        return EndProcessesRunning(ppszArgs[2]);
+    }
+    if (nArgs == 3 && IsVerb(ppszArgs[1], L"secure-directory"))
+        return SecureDirectory(ppszArgs[2]);
+    return HELPER_BAD_COMMAND;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
+{
+    SearchSystemDirectoryForDlls();
+    int nArgs = 0;
+    LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
+    if (!ppszArgs)
+        return HELPER_BAD_COMMAND;
+    const HelperResult result = Run(nArgs, ppszArgs);
+    LocalFree(ppszArgs);
+    return result;
+}
