@@ -4,9 +4,13 @@
 ; an entry in the installed-programs list. Over an installed copy it replaces
 ; the programs while keeping every value the service and the user have set.
 ;
-; Silent roll-out: VentaloSetup.exe /S [/D=<directory>] (/D= last and without
-; quotes); the exit code is 0 on success and 2 when the setup failed, in which
-; case an earlier installation is left as it was, with its service running.
+; Silent roll-out:
+;   VentaloSetup.exe /S [/LOG=<file>] [/THRESHOLD=<hours>] [/POSTPONE=<hours>]
+;                       [/DISABLED] [/FORCE] [/D=<directory>]
+; /D= comes last and without quotes; any other form of it is refused. Every
+; run appends what it did to the log (by default setup.log in the product's
+; folder under ProgramData). The exit codes are the EXIT_ values below; a
+; failure leaves an earlier installation as it was, with its service running.
 ;
 ; setup/CMakeLists.txt builds it with makensis and these definitions:
 ;   VENTALO_BITS          32 (the shipped setup) or 64
@@ -14,6 +18,9 @@
 ;   VENTALO_OUTFILE       the setup to write
 ;   VENTALO_SRV_EXE, VENTALO_INST_EXE, VENTALO_MGR_EXE, VENTALO_UNIVERSE_INI
 ;                         the files it carries, from the build tree
+;   VENTALO_HELPER_EXE    VentaloSetupHelper.exe, carried but never installed
+;   VENTALO_SIGN_COMMAND  optional: a command that signs the file named by %1,
+;                         run on the setup and on its uninstaller
 
 !if ${VENTALO_BITS} == 64
   Target amd64-unicode
@@ -27,8 +34,14 @@ SetCompressor /SOLID lzma
 
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
-!include "WinMessages.nsh"
+!include "WordFunc.nsh"
+!include "x64.nsh"
 !include "MUI2.nsh"
+
+!ifdef VENTALO_SIGN_COMMAND
+  !finalize '${VENTALO_SIGN_COMMAND} "%1"' = 0
+  !uninstfinalize '${VENTALO_SIGN_COMMAND} "%1"' = 0
+!endif
 
 !define PRODUCT_NAME "Norvik Ventalo"
 !define PUBLISHER "Norvik"
@@ -39,25 +52,43 @@ SetCompressor /SOLID lzma
 !define LIST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Norvik Ventalo"
 !define UNINSTALLER "Uninstall.exe"
 !define SHORTCUT "$SMPROGRAMS\Norvik Ventalo.lnk"
-; A running manager is found by its hidden main frame; WM_CLOSE to it ends
-; the process without telling the service anything.
-!define MANAGER_FRAME_CLASS "Afx:00400000:0"
-!define MANAGER_FRAME_TITLE "Norvik Ventalo Manager MainFrm"
-!define SYNCHRONIZE 0x00100000
-; How long the setup waits for a manager to end, and for a program file that
-; a just-ended process still holds to become writable.
-!define MANAGER_END_WAIT_MS 3000
+; A process that has just ended (the old service, a closed manager) may hold
+; its program file a moment longer.
 !define REPLACE_TRIES 15
 !define REPLACE_RETRY_MS 200
-; Exit code of a failed setup.
-!define SETUP_FAILED 2
+!define SYNCHRONIZE 0x00100000
+; How long the uninstaller's copy waits for the uninstaller to end.
+!define FINISH_WAIT_MS 60000
+
+; Exit codes. 0 is success.
+!define EXIT_FAILED 2                   ; nothing changed, or all undone
+!define EXIT_BAD_COMMAND_LINE 3
+!define EXIT_NEWER_INSTALLED 4          ; unless /FORCE
+!define EXIT_OTHER_BITNESS_INSTALLED 5
+!define EXIT_NOT_ELEVATED 740           ; ERROR_ELEVATION_REQUIRED
+!define EXIT_RESTART_NEEDED 3010        ; ERROR_SUCCESS_REBOOT_REQUIRED
+
+; Accepted range of /THRESHOLD= and /POSTPONE=, in hours.
+!define MAX_OPTION_HOURS 100000
+
+; The helper's results the script tells apart, from the helper's own list.
+!searchparse /file "${__FILEDIR__}/helper/HelperResult.h" "HELPER_DONE = " HELPER_DONE ","
+!searchparse /file "${__FILEDIR__}/helper/HelperResult.h" "HELPER_SERVICE_MISSING = " HELPER_SERVICE_MISSING ","
+!searchparse /file "${__FILEDIR__}/helper/HelperResult.h" "HELPER_SERVICE_MARKED_FOR_DELETION = " HELPER_SERVICE_MARKED_FOR_DELETION ","
+!define HELPER "$PLUGINSDIR\VentaloSetupHelper.exe"
+
+!searchparse "${VENTALO_VERSION}" "" VERSION_MAJOR "." VERSION_MINOR "."
 
 !if ${VENTALO_BITS} == 64
   !define PROGRAMS_ROOT "$PROGRAMFILES64"
   !define REG_VIEW 64
+  !define OTHER_REG_VIEW 32
+  !define OTHER_BITS 32
 !else
   !define PROGRAMS_ROOT "$PROGRAMFILES"
   !define REG_VIEW 32
+  !define OTHER_REG_VIEW 64
+  !define OTHER_BITS 64
 !endif
 
 Name "${PRODUCT_NAME}"
@@ -89,6 +120,16 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 Var PreviousDir
 ; 1 once a step of replacing the program files failed.
 Var ReplaceFailed
+; 1 once this run has registered the service where there was none.
+Var ServiceCreated
+; The options of the command line; empty or 0 when not given.
+Var LogFile
+Var ThresholdHours
+Var PostponeHours
+Var Disabled
+Var Force
+; The uninstaller's copy that finishes for it: the uninstaller's process id.
+Var FinishAfter
 
 ; Runs FUNCTION once for each file the setup puts into the directory, the
 ; file's name on the stack.
@@ -105,40 +146,218 @@ Var ReplaceFailed
   Call ${FUNCTION}
 !macroend
 
-; Closes every manager running on this desktop through its main frame and
-; waits until its process has ended, so that VentaloMgr.exe is free.
-!macro DEFINE_CLOSE_MANAGERS PREFIX
-Function ${PREFIX}CloseManagers
-  Push $R0
+; Runs FUNCTION once for each shared value the setup may write, the value's
+; name on the stack. InstalledDir is the one string among them.
+!macro ForEachSharedValue FUNCTION
+  !insertmacro ForEachSharedNumber ${FUNCTION}
+  Push "InstalledDir"
+  Call ${FUNCTION}
+!macroend
+!macro ForEachSharedNumber FUNCTION
+  Push "RemindingHours"
+  Call ${FUNCTION}
+  Push "RemindingMinutes"
+  Call ${FUNCTION}
+  Push "DeferredHours"
+  Call ${FUNCTION}
+  Push "DeferredMinutes"
+  Call ${FUNCTION}
+  Push "AllowReminding"
+  Call ${FUNCTION}
+  Push "PassedHours"
+  Call ${FUNCTION}
+  Push "PassedMinutes"
+  Call ${FUNCTION}
+  Push "CheckedHours"
+  Call ${FUNCTION}
+  Push "CheckedMinutes"
+  Call ${FUNCTION}
+!macroend
+
+; Appends a line with the date and time to the log, and shows it in the
+; details. The message on the stack.
+!macro DEFINE_LOG PREFIX SOURCE
+Function ${PREFIX}Log
+  Exch $R0
   Push $R1
   Push $R2
   Push $R3
-  StrCpy $R3 0
-  ${Do}
-    FindWindow $R0 "${MANAGER_FRAME_CLASS}" "${MANAGER_FRAME_TITLE}"
-    ${If} $R0 = 0
-      ${ExitDo}
+  Push $R4
+  Push $R5
+  Push $R6
+  Push $R7
+  Push $R8
+  DetailPrint "$R0"
+  ${If} $LogFile != ""
+    ${GetParent} "$LogFile" $R1
+    CreateDirectory "$R1"
+    ClearErrors
+    FileOpen $R1 "$LogFile" a
+    ${IfNot} ${Errors}
+      FileSeek $R1 0 END $R2
+      ; UTF-16 with its byte-order mark, so that every path reads right.
+      ${If} $R2 = 0
+        FileWriteWord $R1 0xFEFF
+      ${EndIf}
+      ${GetTime} "" "L" $R2 $R3 $R4 $R5 $R6 $R7 $R8
+      FileWriteUTF16LE $R1 "$R4-$R3-$R2 $R6:$R7:$R8 ${SOURCE}: $R0$\r$\n"
+      FileClose $R1
     ${EndIf}
-    StrCpy $R1 0
-    System::Call 'user32::GetWindowThreadProcessId(p R0, *i .R1)'
-    System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i R1) p .R2'
-    SendMessage $R0 ${WM_CLOSE} 0 0 /TIMEOUT=${MANAGER_END_WAIT_MS}
-    ${If} $R2 P<> 0
-      System::Call 'kernel32::WaitForSingleObject(p R2, i ${MANAGER_END_WAIT_MS})'
-      System::Call 'kernel32::CloseHandle(p R2)'
-    ${Else}
-      Sleep ${MANAGER_END_WAIT_MS}
-    ${EndIf}
-    IntOp $R3 $R3 + 1
-  ${LoopUntil} $R3 >= 3
+  ${EndIf}
+  Pop $R8
+  Pop $R7
+  Pop $R6
+  Pop $R5
+  Pop $R4
   Pop $R3
   Pop $R2
   Pop $R1
   Pop $R0
 FunctionEnd
 !macroend
-!insertmacro DEFINE_CLOSE_MANAGERS ""
-!insertmacro DEFINE_CLOSE_MANAGERS "un."
+!insertmacro DEFINE_LOG "" "setup"
+!insertmacro DEFINE_LOG "un." "uninstall"
+
+!macro Log MESSAGE
+  Push "${MESSAGE}"
+  Call Log
+!macroend
+!macro un.Log MESSAGE
+  Push "${MESSAGE}"
+  Call un.Log
+!macroend
+
+; Logs the message, shows it unless silent, and ends the run with the exit
+; code. Never returns.
+!macro DEFINE_FAIL PREFIX
+Function ${PREFIX}Fail
+  Pop $R1
+  Pop $R0
+  Push "Failed with exit code $R1: $R0"
+  Call ${PREFIX}Log
+  MessageBox MB_OK|MB_ICONSTOP "$R0" /SD IDOK
+  SetErrorLevel $R1
+  Quit
+FunctionEnd
+!macroend
+!insertmacro DEFINE_FAIL ""
+!insertmacro DEFINE_FAIL "un."
+
+!macro FailWith CODE MESSAGE
+  Push "${MESSAGE}"
+  Push ${CODE}
+  Call Fail
+!macroend
+
+; Whether $R0 is a whole number of hours from 1 to MAX_OPTION_HOURS, written
+; plainly (no sign, no leading zero: IntOp would read "010" as octal); $R1
+; becomes 1 or 0.
+Function IsHoursOption
+  IntOp $R1 $R0 + 0
+  ${If} "$R1" S== "$R0"
+  ${AndIf} $R1 >= 1
+  ${AndIf} $R1 <= ${MAX_OPTION_HOURS}
+    StrCpy $R1 1
+  ${Else}
+    StrCpy $R1 0
+  ${EndIf}
+FunctionEnd
+
+; Takes one argument of the command line, in $R2 without its quotes. $R9
+; becomes the argument when it is none this setup knows. NSIS itself knows /S
+; (in capitals), /NCRC and a trailing /D=, which it has cut off already; any
+; other form of /D= is refused here rather than silently ignored.
+!macro DEFINE_TAKE_ARGUMENT PREFIX
+Function ${PREFIX}TakeArgument
+  StrCpy $R3 $R2 5
+  StrCpy $R4 $R2 11
+  StrCpy $R5 $R2 10
+  StrCpy $R6 $R2 8
+  ${If} $R2 S== "/S"
+  ${OrIf} $R2 S== "/NCRC"
+    ; Taken by NSIS itself.
+  ${ElseIf} $R3 == "/LOG="
+    StrCpy $LogFile $R2 "" 5
+    ${If} $LogFile == ""
+      StrCpy $R9 $R2
+    ${EndIf}
+!ifndef __UNINSTALL__
+  ${ElseIf} $R4 == "/THRESHOLD="
+    StrCpy $R0 $R2 "" 11
+    Call IsHoursOption
+    ${If} $R1 = 1
+      StrCpy $ThresholdHours $R0
+    ${Else}
+      StrCpy $R9 $R2
+    ${EndIf}
+  ${ElseIf} $R5 == "/POSTPONE="
+    StrCpy $R0 $R2 "" 10
+    Call IsHoursOption
+    ${If} $R1 = 1
+      StrCpy $PostponeHours $R0
+    ${Else}
+      StrCpy $R9 $R2
+    ${EndIf}
+  ${ElseIf} $R2 == "/DISABLED"
+    StrCpy $Disabled 1
+  ${ElseIf} $R2 == "/FORCE"
+    StrCpy $Force 1
+!else
+  ${ElseIf} $R6 == "/FINISH="
+    StrCpy $FinishAfter $R2 "" 8
+!endif
+  ${Else}
+    StrCpy $R9 $R2
+  ${EndIf}
+FunctionEnd
+!macroend
+
+; Splits the command line's arguments as Windows programs do (blanks outside
+; double quotes separate, the quotes themselves go) and takes each. $R9 is
+; the first argument refused, or empty.
+!macro DEFINE_PARSE_COMMAND_LINE PREFIX
+!insertmacro DEFINE_TAKE_ARGUMENT "${PREFIX}"
+Function ${PREFIX}ParseCommandLine
+  ${GetParameters} $R8
+  StrCpy $R9 ""
+  ${Do}
+    ${Do}
+      StrCpy $R1 $R8 1
+      ${If} $R1 != " "
+      ${AndIf} $R1 != "$\t"
+        ${ExitDo}
+      ${EndIf}
+      StrCpy $R8 $R8 "" 1
+    ${Loop}
+    ${If} $R8 == ""
+    ${OrIf} $R9 != ""
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $R2 ""
+    StrCpy $R7 0
+    ${Do}
+      StrCpy $R1 $R8 1
+      ${If} $R1 == ""
+        ${ExitDo}
+      ${ElseIf} $R7 = 0
+        ${If} $R1 == " "
+        ${OrIf} $R1 == "$\t"
+          ${ExitDo}
+        ${EndIf}
+      ${EndIf}
+      StrCpy $R8 $R8 "" 1
+      ${If} $R1 == '"'
+        IntOp $R7 1 - $R7
+      ${Else}
+        StrCpy $R2 "$R2$R1"
+      ${EndIf}
+    ${Loop}
+    Call ${PREFIX}TakeArgument
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro DEFINE_PARSE_COMMAND_LINE ""
+!insertmacro DEFINE_PARSE_COMMAND_LINE "un."
 
 ; Removes DIR (no trailing backslash) when it is empty, and then its
 ; "Norvik" parent when that is empty too.
@@ -156,14 +375,21 @@ FunctionEnd
   Pop $R0
 !macroend
 
-; Deletes the files the setup wrote into DIR (no trailing backslash), and
-; the directories that are then empty; nothing else.
-!macro RemoveProductFiles DIR
-  Delete "${DIR}\VentaloSrv.exe"
-  Delete "${DIR}\InstVentaloSrv.exe"
-  Delete "${DIR}\VentaloMgr.exe"
-  Delete "${DIR}\universe.ini"
-  Delete "${DIR}\${UNINSTALLER}"
+; Deletes the programs and texts the setup wrote into DIR (no trailing
+; backslash); a file still in use goes at the next restart.
+!macro DeleteProgramFiles DIR
+  Delete /REBOOTOK "${DIR}\VentaloSrv.exe"
+  Delete /REBOOTOK "${DIR}\InstVentaloSrv.exe"
+  Delete /REBOOTOK "${DIR}\VentaloMgr.exe"
+  Delete /REBOOTOK "${DIR}\universe.ini"
+!macroend
+
+; Removes DIR once what is in it has been deleted: at the next restart if a
+; file goes only then, and with its empty "Norvik" parent.
+!macro RemoveDirectoryOnceDeleted DIR
+  ${If} ${RebootFlag}
+    RMDir /REBOOTOK "${DIR}"
+  ${EndIf}
   !insertmacro RemoveEmptyDirectories "${DIR}"
 !macroend
 
@@ -173,6 +399,11 @@ FunctionEnd
   StrCpy $R6 "${FROM}"
   StrCpy $R7 "${TO}"
   System::Call 'kernel32::CopyFileW(w R6, w R7, i 0) i .R8'
+!macroend
+
+; Runs the helper the setup carries with ARGUMENTS; its result in RESULT.
+!macro RunHelper ARGUMENTS RESULT
+  ExecWait '"${HELPER}" ${ARGUMENTS}' ${RESULT}
 !macroend
 
 ; Keeps a copy of the installed file in $PLUGINSDIR\previous, so that a failed
@@ -196,11 +427,10 @@ Function BackUpFile
   Pop $R0
 FunctionEnd
 
-; Copies the new file over the installed one. A process that has just ended
-; (the old service, a closed manager) may hold its program file a moment
-; longer, so a failed copy is tried again for a while. A file that was not
-; there before is noted in $PLUGINSDIR\created, so that undoing removes it and
-; nothing else.
+; Copies the new file over the installed one. A read-only or hidden file
+; cannot be overwritten by a copy, so its attributes go first. A file that
+; was not there before is noted in $PLUGINSDIR\created, so that undoing
+; removes it and nothing else.
 Function ReplaceFile
   Exch $R0
   Push $R6
@@ -208,7 +438,9 @@ Function ReplaceFile
   Push $R8
   Push $R9
   ${If} $ReplaceFailed = 0
-    ${IfNot} ${FileExists} "$INSTDIR\$R0"
+    ${If} ${FileExists} "$INSTDIR\$R0"
+      SetFileAttributes "$INSTDIR\$R0" NORMAL
+    ${Else}
       FileOpen $R9 "$PLUGINSDIR\created\$R0" w
       FileClose $R9
     ${EndIf}
@@ -224,6 +456,8 @@ Function ReplaceFile
     ${Loop}
     ${If} $R8 = 0
       StrCpy $ReplaceFailed 1
+      Push "$R0 could not be copied to $INSTDIR."
+      Call Log
     ${EndIf}
   ${EndIf}
   Pop $R9
@@ -240,6 +474,7 @@ Function RestoreFile
   Push $R7
   Push $R8
   ${If} ${FileExists} "$PLUGINSDIR\previous\$R0"
+    SetFileAttributes "$INSTDIR\$R0" NORMAL
     !insertmacro CopyFile "$PLUGINSDIR\previous\$R0" "$INSTDIR\$R0"
   ${ElseIf} ${FileExists} "$PLUGINSDIR\created\$R0"
     Delete "$INSTDIR\$R0"
@@ -250,17 +485,47 @@ Function RestoreFile
   Pop $R0
 FunctionEnd
 
+; Notes in $PLUGINSDIR\values.ini whether the shared value exists and what
+; it holds, so that a failed setup can put every value back.
+Function BackUpValue
+  Exch $R0
+  Push $R1
+  ClearErrors
+  ${If} $R0 == "InstalledDir"
+    ReadRegStr $R1 HKLM "${PRODUCT_KEY}" "$R0"
+  ${Else}
+    ReadRegDWORD $R1 HKLM "${PRODUCT_KEY}" "$R0"
+  ${EndIf}
+  ${IfNot} ${Errors}
+    WriteINIStr "$PLUGINSDIR\values.ini" "$R0" "Value" "$R1"
+  ${EndIf}
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
+Function RestoreValue
+  Exch $R0
+  Push $R1
+  ClearErrors
+  ReadINIStr $R1 "$PLUGINSDIR\values.ini" "$R0" "Value"
+  ${If} ${Errors}
+    DeleteRegValue HKLM "${PRODUCT_KEY}" "$R0"
+  ${ElseIf} $R0 == "InstalledDir"
+    WriteRegStr HKLM "${PRODUCT_KEY}" "$R0" "$R1"
+  ${Else}
+    WriteRegDWORD HKLM "${PRODUCT_KEY}" "$R0" "$R1"
+  ${EndIf}
+  Pop $R1
+  Pop $R0
+FunctionEnd
+
 ; Writes a number only where none is stored yet: the service and the user
 ; own these values once they exist.
 !macro WriteDwordIfMissing NAME VALUE
   ClearErrors
   ReadRegDWORD $R0 HKLM "${PRODUCT_KEY}" "${NAME}"
   ${If} ${Errors}
-    ClearErrors
-    WriteRegDWORD HKLM "${PRODUCT_KEY}" "${NAME}" "${VALUE}"
-    ${If} ${Errors}
-      StrCpy $R9 1
-    ${EndIf}
+    !insertmacro WriteChecked DWORD "${NAME}" "${VALUE}"
   ${EndIf}
 !macroend
 
@@ -275,7 +540,8 @@ FunctionEnd
 ; The shared values. A first install (no usage time stored yet) starts the
 ; usage at 0:00 with the reminder point at the threshold; an upgrade keeps the
 ; usage, the reminder point, the switch and any threshold and postponement
-; already set. $R9 becomes 1 when a value cannot be written.
+; already set. What the command line sets is written on both. $R9 becomes 1
+; when a value cannot be written.
 Function WriteSharedValues
   StrCpy $R9 0
   ClearErrors
@@ -287,6 +553,17 @@ Function WriteSharedValues
   ${EndIf}
 
   !insertmacro WriteChecked Str "InstalledDir" "$INSTDIR\"
+  ${If} $ThresholdHours != ""
+    !insertmacro WriteChecked DWORD "RemindingHours" $ThresholdHours
+    !insertmacro WriteChecked DWORD "RemindingMinutes" 0
+  ${EndIf}
+  ${If} $PostponeHours != ""
+    !insertmacro WriteChecked DWORD "DeferredHours" $PostponeHours
+    !insertmacro WriteChecked DWORD "DeferredMinutes" 0
+  ${EndIf}
+  ${If} $Disabled = 1
+    !insertmacro WriteChecked DWORD "AllowReminding" 0
+  ${EndIf}
   !insertmacro WriteDwordIfMissing "RemindingHours" 1500
   !insertmacro WriteDwordIfMissing "RemindingMinutes" 0
   !insertmacro WriteDwordIfMissing "DeferredHours" 5
@@ -305,25 +582,23 @@ FunctionEnd
 
 Function WriteListEntry
   ${GetSize} "$INSTDIR" "/S=0K /G=0" $R0 $R1 $R2
+  ${GetTime} "" "L" $R1 $R2 $R3 $R4 $R5 $R6 $R7
   WriteRegStr HKLM "${LIST_KEY}" "DisplayName" "${PRODUCT_NAME}"
   WriteRegStr HKLM "${LIST_KEY}" "DisplayVersion" "${VENTALO_VERSION}"
+  WriteRegDWORD HKLM "${LIST_KEY}" "VersionMajor" ${VERSION_MAJOR}
+  WriteRegDWORD HKLM "${LIST_KEY}" "VersionMinor" ${VERSION_MINOR}
+  WriteRegStr HKLM "${LIST_KEY}" "InstallDate" "$R3$R2$R1"
   WriteRegStr HKLM "${LIST_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegDWORD HKLM "${LIST_KEY}" "EstimatedSize" $R0
   WriteRegStr HKLM "${LIST_KEY}" "DisplayIcon" "$INSTDIR\VentaloMgr.exe"
   WriteRegStr HKLM "${LIST_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${LIST_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-  WriteRegStr HKLM "${LIST_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  ; Run in place (_?=), the uninstaller does its work before it returns;
+  ; started without it, it would hand the work to a copy of itself and
+  ; return at once, and a roll-out waiting on it would learn nothing.
+  WriteRegStr HKLM "${LIST_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}" _?=$INSTDIR'
+  WriteRegStr HKLM "${LIST_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${LIST_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${LIST_KEY}" "NoRepair" 1
-FunctionEnd
-
-Function Fail
-  Exch $R0
-  DetailPrint "$R0"
-  MessageBox MB_OK|MB_ICONSTOP "$R0" /SD IDOK
-  SetErrorLevel ${SETUP_FAILED}
-  Pop $R0
-  Abort
 FunctionEnd
 
 ; The directory a silent roll-out asked for with /D=: the rest of the command
@@ -360,9 +635,126 @@ Function RequestedDirectory
   Exch $R0
 FunctionEnd
 
-Function .onInit
+; The log of every run, unless /LOG= names another; ProgramData as the
+; all-users context gives it.
+!macro DEFINE_INIT PREFIX NAME
+Function ${NAME}
   SetRegView ${REG_VIEW}
   SetShellVarContext all
+  StrCpy $Disabled 0
+  StrCpy $Force 0
+  Call ${PREFIX}ParseCommandLine
+!ifdef __UNINSTALL__
+  ${If} $FinishAfter != ""
+    Call un.FinishForUninstaller
+    Quit
+  ${EndIf}
+!endif
+  ${If} $LogFile == ""
+    StrCpy $LogFile "$APPDATA\${PUBLISHER}\${PRODUCT_NAME}\setup.log"
+  ${EndIf}
+  System::Call 'kernel32::GetCommandLineW() w .R0'
+  Push "${PRODUCT_NAME} ${VENTALO_VERSION} (${VENTALO_BITS}-bit) started: $R0"
+  Call ${PREFIX}Log
+  ${If} $R9 != ""
+    Push "Unknown or malformed option: $R9"
+    Push ${EXIT_BAD_COMMAND_LINE}
+    Call ${PREFIX}Fail
+  ${EndIf}
+  UserInfo::GetAccountType
+  Pop $R0
+  ${If} $R0 != "Admin"
+    Push "Administrator rights are needed."
+    Push ${EXIT_NOT_ELEVATED}
+    Call ${PREFIX}Fail
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro DEFINE_INIT "" .onInit
+!insertmacro DEFINE_INIT "un." un.onInit
+
+; Before anything changes: the other bitness's product must not be there, an
+; installed newer version stays unless forced, and the postponement cannot
+; exceed the threshold that will be in force.
+Function FailIfOtherBitnessInstalled
+  SetRegView ${OTHER_REG_VIEW}
+  ClearErrors
+  ReadRegStr $R0 HKLM "${LIST_KEY}" "DisplayName"
+  ${IfNot} ${Errors}
+    SetRegView ${REG_VIEW}
+    !insertmacro FailWith ${EXIT_OTHER_BITNESS_INSTALLED} "The ${OTHER_BITS}-bit ${PRODUCT_NAME} is installed. Uninstall it first: both cannot be installed at once."
+  ${EndIf}
+  SetRegView ${REG_VIEW}
+FunctionEnd
+
+Function CheckInstalledProduct
+  ; Only 64-bit Windows has the other view (and runs a 64-bit setup).
+!if ${VENTALO_BITS} == 32
+  ${If} ${RunningX64}
+    Call FailIfOtherBitnessInstalled
+  ${EndIf}
+!else
+  Call FailIfOtherBitnessInstalled
+!endif
+
+  ClearErrors
+  ReadRegStr $R0 HKLM "${LIST_KEY}" "DisplayVersion"
+  ${IfNot} ${Errors}
+  ${AndIf} $Force = 0
+    ${VersionCompare} "$R0" "${VENTALO_VERSION}" $R1
+    ${If} $R1 = 1
+      !insertmacro FailWith ${EXIT_NEWER_INSTALLED} "${PRODUCT_NAME} $R0 is installed, which is newer than ${VENTALO_VERSION}. Give /FORCE to install this version instead."
+    ${EndIf}
+  ${EndIf}
+
+  ${If} $PostponeHours != ""
+    StrCpy $R0 $ThresholdHours
+    ${If} $R0 == ""
+      ClearErrors
+      ReadRegDWORD $R0 HKLM "${PRODUCT_KEY}" "RemindingHours"
+      ${If} ${Errors}
+        StrCpy $R0 1500
+      ${EndIf}
+    ${EndIf}
+    ${If} $PostponeHours > $R0
+      !insertmacro FailWith ${EXIT_BAD_COMMAND_LINE} "The postponement of $PostponeHours hours is longer than the threshold of $R0 hours."
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Undoes the run's changes to the directory and the values, and gives the
+; earlier installation its service back.
+Function RollBack
+  ${If} $ServiceCreated = 1
+    ExecWait '"$INSTDIR\InstVentaloSrv.exe" -u'
+  ${EndIf}
+  !insertmacro ForEachInstalledFile RestoreFile
+  !insertmacro RemoveEmptyDirectories "$INSTDIR"
+  !insertmacro ForEachSharedValue RestoreValue
+  DeleteRegKey /ifempty HKLM "${PRODUCT_KEY}"
+  DeleteRegKey /ifempty HKLM "${VENDOR_KEY}"
+  ${If} $PreviousDir != ""
+    StrCpy $R0 "$PreviousDir" -1
+    !insertmacro RunHelper 'start-service "$R0"' $R1
+    ${If} $R1 = ${HELPER_DONE}
+      !insertmacro Log "The earlier installation's service runs again from $R0."
+    ${Else}
+      !insertmacro Log "The earlier installation's service could not be started again (helper result $R1)."
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Starts the service from the new files: an existing registration is pointed
+; at them and started, never deleted (a program holding the service open
+; would make a deleted one vanish later); only where there is none does the
+; product's installer register it. $R0 becomes the helper's result.
+Function StartNewService
+  !insertmacro RunHelper 'start-service "$INSTDIR"' $R0
+  ${If} $R0 = ${HELPER_SERVICE_MISSING}
+    ExecWait '"$INSTDIR\InstVentaloSrv.exe" -i'
+    StrCpy $ServiceCreated 1
+    !insertmacro RunHelper 'start-service "$INSTDIR"' $R0
+  ${EndIf}
 FunctionEnd
 
 Section "${PRODUCT_NAME}"
@@ -370,6 +762,7 @@ Section "${PRODUCT_NAME}"
   SetRegView ${REG_VIEW}
   SetShellVarContext all
   InitPluginsDir
+  StrCpy $ServiceCreated 0
 
   ; The directory without a trailing backslash, however it was given.
   ${Do}
@@ -381,21 +774,20 @@ Section "${PRODUCT_NAME}"
   ${Loop}
 
   ; A directory given with /D= that is no valid place to install (relative,
-  ; or below a file) is silently replaced by the default one; a roll-out
-  ; must learn that its directory was not used instead.
+  ; below a file, or with an option after it) is silently replaced by the
+  ; default one; a roll-out must learn that its directory was not used.
   ${If} ${Silent}
     Call RequestedDirectory
     Pop $R0
     ${If} $R0 != ""
     ${AndIf} $R0 != $INSTDIR
-      Push "$R0 is no directory to install into."
-      Call Fail
+      !insertmacro FailWith ${EXIT_BAD_COMMAND_LINE} "$R0 is no directory to install into."
     ${EndIf}
   ${EndIf}
+  Call CheckInstalledProduct
 
   ; The earlier installation: where the programs were told they live, or a
-  ; copy found in the target directory. Only an absolute directory counts:
-  ; what a relative one runs would depend on the setup's working directory.
+  ; copy found in the target directory. Only an absolute directory counts.
   ClearErrors
   ReadRegStr $PreviousDir HKLM "${PRODUCT_KEY}" "InstalledDir"
   ${If} ${Errors}
@@ -414,14 +806,24 @@ Section "${PRODUCT_NAME}"
       StrCpy $PreviousDir "$INSTDIR\"
     ${EndIf}
   ${EndIf}
+  !insertmacro Log "Installing into $INSTDIR; earlier installation: $PreviousDir"
 
-  ; The running service holds VentaloSrv.exe: the installed installer stops
-  ; and removes it (the shared key is no business of it, so every value
-  ; stays). Stopped first, it cannot start a manager while the setup runs.
-  ${If} $PreviousDir != ""
-    ExecWait '"$PreviousDirInstVentaloSrv.exe" -u'
+  ; Everything the setup runs comes from its own private folder: no program
+  ; found in the target runs before the setup has replaced it.
+  File "/oname=${HELPER}" "${VENTALO_HELPER_EXE}"
+
+  ; The running service holds VentaloSrv.exe, and a stopped one cannot start
+  ; a manager while the setup runs. Stopped, not removed: every value stays.
+  !insertmacro RunHelper "stop-service" $R0
+  ${If} $R0 <> ${HELPER_DONE}
+    Call RollBack
+    !insertmacro FailWith ${EXIT_FAILED} "The service could not be stopped. Nothing was changed."
   ${EndIf}
-  Call CloseManagers
+  ; Managers in every session hold VentaloMgr.exe.
+  ${If} $PreviousDir != ""
+    !insertmacro RunHelper 'end-processes "$PreviousDirVentaloMgr.exe"' $R0
+  ${EndIf}
+  !insertmacro RunHelper 'end-processes "$INSTDIR\VentaloMgr.exe"' $R0
 
   ; The new files are unpacked beside the setup first; the directory is
   ; touched only by plain copies that can be undone. (No SetOutPath there:
@@ -438,63 +840,130 @@ Section "${PRODUCT_NAME}"
 
   StrCpy $ReplaceFailed 0
   !insertmacro ForEachInstalledFile BackUpFile
+  !insertmacro ForEachSharedValue BackUpValue
   ${If} $ReplaceFailed = 0
     CreateDirectory "$INSTDIR"
     ${IfNot} ${FileExists} "$INSTDIR\*.*"
       StrCpy $ReplaceFailed 1
     ${EndIf}
   ${EndIf}
-  !insertmacro ForEachInstalledFile ReplaceFile
-
-  ${If} $ReplaceFailed = 1
-    ; Undo, and give the earlier installation its service back.
-    !insertmacro ForEachInstalledFile RestoreFile
-    !insertmacro RemoveEmptyDirectories "$INSTDIR"
-    ${If} $PreviousDir != ""
-      ExecWait '"$PreviousDirInstVentaloSrv.exe" -i'
+  ; Rights of its own before any program goes in: nobody but administrators
+  ; may change what the LocalSystem service runs.
+  ${If} $ReplaceFailed = 0
+    !insertmacro RunHelper 'secure-directory "$INSTDIR"' $R0
+    ${If} $R0 <> ${HELPER_DONE}
+      StrCpy $ReplaceFailed 1
+      !insertmacro Log "The access rights of $INSTDIR could not be set."
     ${EndIf}
-    Push "The files could not be copied to $INSTDIR. Nothing was changed."
-    Call Fail
+  ${EndIf}
+  !insertmacro ForEachInstalledFile ReplaceFile
+  ${If} $ReplaceFailed = 1
+    Call RollBack
+    !insertmacro FailWith ${EXIT_FAILED} "The files could not be copied to $INSTDIR. Nothing was changed."
   ${EndIf}
 
   Call WriteSharedValues
-  StrCpy $R5 $R9
+  ${If} $R9 = 1
+    Call RollBack
+    !insertmacro FailWith ${EXIT_FAILED} "The settings could not be written to the registry. Nothing was changed."
+  ${EndIf}
+
+  Call StartNewService
+  ${If} $R0 = ${HELPER_SERVICE_MARKED_FOR_DELETION}
+    Call RollBack
+    !insertmacro FailWith ${EXIT_FAILED} "Windows is still removing the service, because another program (such as the Services console) holds it open. Close that program or restart Windows, then run the setup again. Nothing was changed."
+  ${ElseIf} $R0 <> ${HELPER_DONE}
+    Call RollBack
+    !insertmacro FailWith ${EXIT_FAILED} "The service could not be started from $INSTDIR (helper result $R0). Nothing was changed."
+  ${EndIf}
 
   ; The shortcut opens the manager without options: its settings page.
   SetOutPath "$INSTDIR"
   CreateShortCut "${SHORTCUT}" "$INSTDIR\VentaloMgr.exe" "" "$INSTDIR\VentaloMgr.exe" 0
   Call WriteListEntry
 
-  ExecWait '"$INSTDIR\InstVentaloSrv.exe" -i'
-
   ; Installed somewhere else this time: the earlier directory goes.
   ${If} $PreviousDir != ""
   ${AndIf} $PreviousDir != "$INSTDIR\"
     StrCpy $R4 "$PreviousDir" -1
-    !insertmacro RemoveProductFiles $R4
+    !insertmacro DeleteProgramFiles $R4
+    Delete /REBOOTOK "$R4\${UNINSTALLER}"
+    !insertmacro RemoveDirectoryOnceDeleted $R4
   ${EndIf}
 
-  ${If} $R5 = 1
-    Push "The settings could not be written to the registry."
-    Call Fail
+  ${If} ${RebootFlag}
+    !insertmacro Log "Installed; files of the earlier directory are removed at the next restart."
+    SetErrorLevel ${EXIT_RESTART_NEEDED}
+  ${Else}
+    !insertmacro Log "Installed."
   ${EndIf}
 SectionEnd
 
-Function un.onInit
-  SetRegView ${REG_VIEW}
-  SetShellVarContext all
+; Run in place (_?= as the installed-programs entry gives it), the uninstaller
+; does all the work before it returns, but cannot delete its own file, which
+; it holds open. A copy of it in the temporary folder waits for it to end and
+; then removes that file and the emptied directories; the copy itself goes at
+; the next restart, as the copy NSIS makes without _?= does.
+Function un.HandOverOwnFile
+  ${If} "$EXEPATH" == "$INSTDIR\${UNINSTALLER}"
+    System::Call 'kernel32::GetCurrentProcessId() i .R0'
+    StrCpy $R6 "$EXEPATH"
+    StrCpy $R7 "$TEMP\~VentaloUninstall$R0.exe"
+    System::Call 'kernel32::CopyFileW(w R6, w R7, i 0) i .R8'
+    ${If} $R8 <> 0
+      Exec '"$R7" /S /FINISH=$R0 _?=$INSTDIR'
+    ${Else}
+      Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+    ${EndIf}
+  ${Else}
+    Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+  ${EndIf}
+FunctionEnd
+
+; The copy's part: waits for the uninstaller (process id $FinishAfter) to
+; end, removes its file and the emptied directories, and schedules its own
+; file for the next restart.
+Function un.FinishForUninstaller
+  System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i $FinishAfter) p .R0'
+  ${If} $R0 P<> 0
+    System::Call 'kernel32::WaitForSingleObject(p R0, i ${FINISH_WAIT_MS})'
+    System::Call 'kernel32::CloseHandle(p R0)'
+  ${EndIf}
+  Delete "$INSTDIR\${UNINSTALLER}"
+  !insertmacro RemoveEmptyDirectories "$INSTDIR"
+  StrCpy $R7 "$EXEPATH"
+  ; MOVEFILE_DELAY_UNTIL_REBOOT with no target: deleted then.
+  System::Call 'kernel32::MoveFileExW(w R7, p 0, i 4)'
 FunctionEnd
 
 Section "Uninstall"
   SetRegView ${REG_VIEW}
   SetShellVarContext all
+  InitPluginsDir
+  !insertmacro un.Log "Uninstalling from $INSTDIR"
+  File "/oname=${HELPER}" "${VENTALO_HELPER_EXE}"
 
-  ExecWait '"$INSTDIR\InstVentaloSrv.exe" -u'
-  Call un.CloseManagers
+  !insertmacro RunHelper "stop-service" $R0
+  ${If} ${FileExists} "$INSTDIR\InstVentaloSrv.exe"
+    ExecWait '"$INSTDIR\InstVentaloSrv.exe" -u'
+  ${EndIf}
+  !insertmacro RunHelper 'end-processes "$INSTDIR\VentaloMgr.exe"' $R0
+  ${If} $R0 <> ${HELPER_DONE}
+    !insertmacro un.Log "A manager could not be ended; its program is removed at the next restart."
+  ${EndIf}
 
-  !insertmacro RemoveProductFiles $INSTDIR
+  !insertmacro DeleteProgramFiles $INSTDIR
+  Call un.HandOverOwnFile
+  !insertmacro RemoveDirectoryOnceDeleted $INSTDIR
   Delete "${SHORTCUT}"
   DeleteRegKey HKLM "${LIST_KEY}"
   DeleteRegKey HKLM "${PRODUCT_KEY}"
   DeleteRegKey /ifempty HKLM "${VENDOR_KEY}"
+
+  ${If} ${RebootFlag}
+    !insertmacro un.Log "Uninstalled; what was still in use is removed at the next restart."
+    SetErrorLevel ${EXIT_RESTART_NEEDED}
+  ${Else}
+    !insertmacro un.Log "Uninstalled."
+  ${EndIf}
 SectionEnd

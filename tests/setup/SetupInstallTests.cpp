@@ -125,15 +125,30 @@ const DirectoryCase kDirectoryCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, SetupDirectoryTest, ::testing::ValuesIn(kDirectoryCases),
                          [](const ::testing::TestParamInfo<DirectoryCase>& info) { return info.param.name; });
 
-// A /D= that is no place to install: the setup must fail rather than put the
-// product somewhere else, and leave nothing.
-class SetupUnusableDirectoryTest : public SetupTest, public ::testing::WithParamInterface<DirectoryCase> {};
+// A command line the setup cannot follow as it stands: a /D= that is no
+// place to install or that NSIS would silently ignore, an unknown option, an
+// absurd value. The setup refuses it before it changes anything, rather than
+// install somewhere else or with other values.
+struct RefusedCase {
+    const char* name;
+    const wchar_t* arguments;
+};
 
-TEST_P(SetupUnusableDirectoryTest, FailsAndInstallsNothing)
+void PrintTo(const RefusedCase& refusedCase, std::ostream* os)
+{
+    *os << refusedCase.name;
+}
+
+const wchar_t kQuotedDir[] = L"C:\\Ventalo Q\\";
+
+class SetupRefusedCommandLineTest : public SetupTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SetupRefusedCommandLineTest, ExitsWithItsCodeAndInstallsNothing)
 {
     // A file where the other directory's parent should be.
     const std::wstring blocker = std::wstring(kOtherTop).substr(0, wcslen(kOtherTop) - 1);
     UseDirectory(kOtherDir, kOtherTop);
+    UseDirectory(kQuotedDir, kQuotedDir);
     CFileHandle(CreateFileW(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     struct BlockerRemover {
         std::wstring path;
@@ -141,23 +156,41 @@ TEST_P(SetupUnusableDirectoryTest, FailsAndInstallsNothing)
     } removeBlocker = {blocker};
     ASSERT_TRUE(FileExists(blocker));
 
-    EXPECT_EQ(2u, RunSetup(std::wstring(L"/D=") + GetParam().argument));
+    EXPECT_EQ(kSetupBadCommandLine, RunSetup(GetParam().arguments));
 
     EXPECT_FALSE(FileExists(DefaultInstallDir())) << "not installed into the default directory instead";
+    EXPECT_FALSE(FileExists(kQuotedDir));
     CServiceHandle service(OpenVentaloService(SERVICE_QUERY_STATUS));
     EXPECT_FALSE(service) << "no service was registered";
     EXPECT_TRUE(MachineValueNames(kVentaloKeyPath).empty()) << "no value was written";
     EXPECT_FALSE(MachineKeyExists(kListKey));
     EXPECT_FALSE(FileExists(ShortcutPath()));
+    EXPECT_NE(std::wstring::npos, ReadLog(DefaultLogPath()).find(L"Failed with exit code 3: "))
+        << "the log says why";
 }
 
-const DirectoryCase kUnusableDirectoryCases[] = {
-    {"BelowAFile", L"C:\\Programme Gr\u00F6\u00DFe\\L\u00FCfter Pr\u00FCfung"},
-    {"Relative", L"L\u00FCfter Pr\u00FCfung"},
+const RefusedCase kRefusedCases[] = {
+    {"DirectoryBelowAFile", L"/D=C:\\Programme Gr\u00F6\u00DFe\\L\u00FCfter Pr\u00FCfung"},
+    {"RelativeDirectory", L"/D=L\u00FCfter Pr\u00FCfung"},
+    // What launchers make of a path with blanks, and a lower-case /d=: NSIS
+    // takes neither as the directory.
+    {"DirectoryQuotedWhole", L"\"/D=C:\\Ventalo Q\""},
+    {"DirectoryLowerCase", L"/d=C:\\Ventalo Q"},
+    {"DirectoryNotLast", L"/D=C:\\Ventalo Q /THRESHOLD=800"},
+    {"UnknownOption", L"/QUIET"},
+    {"SilentInLowerCase", L"/s"},
+    {"ThresholdZero", L"/THRESHOLD=0"},
+    {"ThresholdNotANumber", L"/THRESHOLD=many"},
+    {"ThresholdWithLeadingZero", L"/THRESHOLD=0800"},
+    {"ThresholdTooLarge", L"/THRESHOLD=100001"},
+    {"ThresholdNegative", L"/THRESHOLD=-5"},
+    {"PostponeEmpty", L"/POSTPONE="},
+    {"PostponeLongerThanThreshold", L"/THRESHOLD=10 /POSTPONE=11"},
+    {"LogWithoutFile", L"/LOG="},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, SetupUnusableDirectoryTest, ::testing::ValuesIn(kUnusableDirectoryCases),
-                         [](const ::testing::TestParamInfo<DirectoryCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, SetupRefusedCommandLineTest, ::testing::ValuesIn(kRefusedCases),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 TEST_F(SetupTest, InstallingElsewhereMovesTheInstallation)
 {

@@ -4,6 +4,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cwchar>
+
 #include "InstallerProcess.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
@@ -31,6 +33,16 @@ std::wstring KnownFolder(int csidl)
     if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)))
         return std::wstring();
     return path;
+}
+
+// yyyymmdd, as the installed-programs list keeps install dates.
+std::wstring Today()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t date[16];
+    swprintf(date, ARRAYSIZE(date), L"%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+    return date;
 }
 
 CRegistryKey OpenMachineKey(const wchar_t* key, REGSAM access, REGSAM view)
@@ -67,6 +79,34 @@ std::string BuildFileBytes(const wchar_t* name)
                            : file == L"universe.ini"       ? SHIPPED_UNIVERSE_INI
                                                            : nullptr;
     return unixPath ? ReadFileBytes(WinePathFromUnix(unixPath)) : std::string();
+}
+
+std::wstring DefaultLogPath()
+{
+    return KnownFolder(CSIDL_COMMON_APPDATA) + L"\\Norvik\\Norvik Ventalo\\setup.log";
+}
+
+std::wstring ReadLog(const std::wstring& path)
+{
+    const std::string bytes = ReadFileBytes(path);
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xFE)
+        return std::wstring();
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / sizeof(wchar_t));
+}
+
+DWORD RunCommandLine(std::wstring commandLine)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info;
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return kNoExitCode;
+    CloseHandle(info.hThread);
+    CKernelHandle process(info.hProcess);
+    DWORD exitCode = kNoExitCode;
+    if (WaitForSingleObject(process.get(), 120000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.get(), &exitCode);
+    return exitCode;
 }
 
 DWORD RunSetup(const std::wstring& arguments)
@@ -117,6 +157,16 @@ bool ReadMachineDword(const wchar_t* key, const wchar_t* name, DWORD* value, REG
 bool MachineKeyExists(const wchar_t* key, REGSAM view)
 {
     return static_cast<bool>(OpenMachineKey(key, KEY_QUERY_VALUE, view));
+}
+
+bool WriteMachineString(const wchar_t* key, const wchar_t* name, const std::wstring& value, REGSAM view)
+{
+    CRegistryKey handle;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, handle.receive(),
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    return RegSetValueExW(handle.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 std::vector<std::wstring> MachineValueNames(const wchar_t* key)
@@ -188,10 +238,69 @@ HeldFile::HeldFile(const std::wstring& path, DWORD shareMode)
 {
 }
 
+namespace {
+
+const wchar_t kSessionManagerKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+const wchar_t kPendingRenames[] = L"PendingFileRenameOperations";
+
+}  // namespace
+
+OtherDesktop::OtherDesktop() : m_desktop(CreateDesktopW(Name(), nullptr, nullptr, 0, GENERIC_ALL, nullptr)) {}
+
+const wchar_t* OtherDesktop::Name() const
+{
+    return L"Ventalo Setup Test";
+}
+
+namespace {
+
+struct TitleSearch {
+    const wchar_t* title;
+    bool found;
+};
+
+BOOL CALLBACK FindTitle(HWND hWnd, LPARAM lParam)
+{
+    TitleSearch* search = reinterpret_cast<TitleSearch*>(lParam);
+    wchar_t text[128] = {};
+    GetWindowTextW(hWnd, text, ARRAYSIZE(text));
+    search->found = search->found || wcscmp(text, search->title) == 0;
+    return TRUE;
+}
+
+}  // namespace
+
+bool OtherDesktop::HasWindowTitled(const wchar_t* title) const
+{
+    TitleSearch search = {title, false};
+    EnumDesktopWindows(m_desktop.get(), FindTitle, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsDeletionPending(const std::wstring& path)
+{
+    CRegistryKey key = OpenMachineKey(kSessionManagerKey, KEY_QUERY_VALUE, KEY_WOW64_64KEY);
+    DWORD size = 0;
+    if (!key || RegQueryValueExW(key.get(), kPendingRenames, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    std::wstring entries(size / sizeof(wchar_t) + 1, L'\0');
+    if (RegQueryValueExW(key.get(), kPendingRenames, nullptr, nullptr, reinterpret_cast<BYTE*>(&entries[0]), &size) !=
+        ERROR_SUCCESS)
+        return false;
+    // Pairs of names, each ended by a null: the file, then an empty target.
+    const std::wstring entry = L"\\??\\" + path + std::wstring(1, L'\0') + std::wstring(1, L'\0');
+    for (size_t at = 0; (at = entries.find(entry, at)) != std::wstring::npos; ++at) {
+        if (at == 0 || entries[at - 1] == L'\0')
+            return true;
+    }
+    return false;
+}
+
 void SetupTest::SetUp()
 {
     UseDirectory(DefaultInstallDir(), VendorDir());
     CleanMachine();
+    DeleteFileW(DefaultLogPath().c_str());
     m_settings.DeleteProductKey();
 }
 
@@ -216,9 +325,15 @@ void SetupTest::CleanMachine()
     DeleteServiceKey();
     for (const UsedDirectory& used : m_directories)
         RemoveDirectoryTree(used.topDirectory);
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kListKey);
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kListKey);
+    for (REGSAM view : {kProgramsView, kOtherView}) {
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kListKey, view, 0);
+    }
     DeleteFileW(ShortcutPath().c_str());
+    // What a test left for a restart the prefix never sees must not strike
+    // the next test's files when Wine starts the prefix again.
+    CRegistryKey sessionManager = OpenMachineKey(kSessionManagerKey, KEY_SET_VALUE, KEY_WOW64_64KEY);
+    if (sessionManager)
+        RegDeleteValueW(sessionManager.get(), kPendingRenames);
 }
 
 DWORD SetupTest::InstallDefault()
@@ -271,18 +386,23 @@ void SetupTest::ExpectInstalledIn(const std::wstring& directory)
         {L"Publisher", L"Norvik"},
         {L"DisplayIcon", directory + L"VentaloMgr.exe"},
         {L"InstallLocation", directoryWithout},
-        {L"UninstallString", uninstaller},
-        {L"QuietUninstallString", uninstaller + L" /S"},
+        {L"UninstallString", uninstaller + L" _?=" + directoryWithout},
+        {L"QuietUninstallString", uninstaller + L" /S _?=" + directoryWithout},
+        {L"InstallDate", Today()},
     };
     for (const auto& expected : strings) {
         std::wstring value;
         EXPECT_TRUE(ReadMachineString(kListKey, expected.name, &value)) << ::testing::PrintToString(expected.name);
         EXPECT_EQ(expected.value, value) << ::testing::PrintToString(expected.name);
     }
-    for (const wchar_t* flag : {L"NoModify", L"NoRepair"}) {
-        DWORD value = 0;
-        EXPECT_TRUE(ReadMachineDword(kListKey, flag, &value)) << ::testing::PrintToString(flag);
-        EXPECT_EQ(1u, value) << ::testing::PrintToString(flag);
+    const struct {
+        const wchar_t* name;
+        DWORD value;
+    } numbers[] = {{L"NoModify", 1}, {L"NoRepair", 1}, {L"VersionMajor", 1}, {L"VersionMinor", 0}};
+    for (const auto& expected : numbers) {
+        DWORD value = 0xFFFFFFFF;
+        EXPECT_TRUE(ReadMachineDword(kListKey, expected.name, &value)) << ::testing::PrintToString(expected.name);
+        EXPECT_EQ(expected.value, value) << ::testing::PrintToString(expected.name);
     }
     ULONGLONG totalBytes = 0;
     for (const wchar_t* name : kProgramFiles)

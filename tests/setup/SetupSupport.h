@@ -44,6 +44,23 @@ std::wstring ShortcutPath();
 // The file of that name as the build made it.
 std::string BuildFileBytes(const wchar_t* name);
 
+// The setup's documented exit codes, written out here so that a changed code
+// in the setup fails.
+enum SetupExitCode : DWORD {
+    kSetupSucceeded = 0,
+    kSetupFailed = 2,
+    kSetupBadCommandLine = 3,
+    kSetupNewerInstalled = 4,
+    kSetupOtherBitnessInstalled = 5,
+    kSetupRestartNeeded = 3010,
+};
+
+// The log every run appends to unless /LOG= names another:
+// <ProgramData>\Norvik\Norvik Ventalo\setup.log.
+std::wstring DefaultLogPath();
+// A log's text without its byte-order mark; empty when there is none.
+std::wstring ReadLog(const std::wstring& path);
+
 // Runs VentaloSetup.exe /S <arguments> and returns its exit code.
 DWORD RunSetup(const std::wstring& arguments = std::wstring());
 // Runs the uninstaller in the directory (trailing backslash) silently and
@@ -52,10 +69,16 @@ DWORD RunSetup(const std::wstring& arguments = std::wstring());
 // there, except that it then returns at once.
 DWORD RunUninstaller(const std::wstring& directory);
 
+// Runs the command line as it stands and returns the exit code once the
+// process has ended.
+DWORD RunCommandLine(std::wstring commandLine);
+
 // Values under HKLM in the programs' view, or in the view given.
 bool ReadMachineString(const wchar_t* key, const wchar_t* name, std::wstring* value, REGSAM view = kProgramsView);
 bool ReadMachineDword(const wchar_t* key, const wchar_t* name, DWORD* value, REGSAM view = kProgramsView);
 bool MachineKeyExists(const wchar_t* key, REGSAM view = kProgramsView);
+bool WriteMachineString(const wchar_t* key, const wchar_t* name, const std::wstring& value,
+                        REGSAM view = kProgramsView);
 std::vector<std::wstring> MachineValueNames(const wchar_t* key);
 
 struct Shortcut {
@@ -80,6 +103,24 @@ public:
 private:
     CFileHandle m_file;
 };
+
+// A second desktop of the test's window station. A manager there is out of
+// reach of a window search on the setup's desktop, as one in another session
+// is (which a test cannot start).
+class OtherDesktop {
+public:
+    OtherDesktop();
+    bool IsOpen() const { return static_cast<bool>(m_desktop); }
+    const wchar_t* Name() const;
+    // Whether a top-level window with this title is on the desktop.
+    bool HasWindowTitled(const wchar_t* title) const;
+
+private:
+    CDesktopHandle m_desktop;
+};
+
+// Whether the file is scheduled for deletion at the next restart.
+bool IsDeletionPending(const std::wstring& path);
 
 // No installation, service, manager, shortcut or entry before and after each
 // test.

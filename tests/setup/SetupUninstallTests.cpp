@@ -4,7 +4,6 @@
 // products of the vendor keep beside them stays.
 #include "SetupSupport.h"
 
-#include <algorithm>
 
 #include "InstallerProcess.h"
 #include "TestPaths.h"
@@ -12,55 +11,44 @@
 
 namespace {
 
-// The directories "~nsu*.tmp" in %TEMP%: the uninstaller started from its
-// own directory runs from a copy in one of them.
-std::vector<std::wstring> UninstallerTempDirectories()
+// The uninstaller's copies in %TEMP% ("~VentaloUninstall*.exe") that finish
+// for an uninstaller run in place; each is left for a restart to remove,
+// which the test's prefix never sees.
+std::vector<std::wstring> FinishingCopies()
 {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    std::vector<std::wstring> directories;
+    std::vector<std::wstring> copies;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((std::wstring(temp) + L"~nsu*.tmp").c_str(), &data);
+    HANDLE find = FindFirstFileW((std::wstring(temp) + L"~VentaloUninstall*.exe").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
-        return directories;
+        return copies;
     do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            directories.push_back(std::wstring(temp) + data.cFileName);
+        copies.push_back(std::wstring(temp) + data.cFileName);
     } while (FindNextFileW(find, &data));
     FindClose(find);
-    return directories;
+    return copies;
 }
 
-// The command line of the entry's QuietUninstallString. The uninstaller
-// copies itself away and returns at once, so the test waits for its work.
+// The command line of the entry's QuietUninstallString, as a roll-out runs
+// it and waits for it: when it returns, its work is done.
 void UninstallWithListEntryCommand(const std::wstring& directory)
 {
-    const std::vector<std::wstring> earlierTempDirectories = UninstallerTempDirectories();
     std::wstring command;
     ASSERT_TRUE(ReadMachineString(kListKey, L"QuietUninstallString", &command));
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info;
-    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
-    CloseHandle(info.hThread);
-    CKernelHandle process(info.hProcess);
-    ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(process.get(), 30000));
-    EXPECT_TRUE(WaitUntil(
-        [&] { return !FileExists(directory) && !MachineKeyExists(kListKey) && !MachineKeyExists(kVentaloKeyPath); },
-        30000))
-        << "the uninstaller's copy has done its work";
-    // The copy leaves itself and its directory for a restart to remove; the
-    // test's prefix sees no restart.
-    for (const std::wstring& tempDirectory : UninstallerTempDirectories()) {
-        if (std::find(earlierTempDirectories.begin(), earlierTempDirectories.end(), tempDirectory) ==
-            earlierTempDirectories.end())
-            WaitUntil(
-                [&] {
-                    RemoveDirectoryTree(tempDirectory);
-                    return !FileExists(tempDirectory);
-                },
-                10000);
-    }
+    EXPECT_EQ(0u, RunCommandLine(command));
+
+    CServiceHandle service(OpenVentaloService(SERVICE_QUERY_STATUS));
+    EXPECT_FALSE(service) << "the service is gone when the command returns";
+    EXPECT_TRUE(ManagerProcessIds().empty()) << "and no manager runs";
+    for (const wchar_t* name : kProgramFiles)
+        EXPECT_FALSE(FileExists(directory + name)) << ::testing::PrintToString(name) << " is gone";
+    EXPECT_FALSE(MachineKeyExists(kListKey));
+    EXPECT_FALSE(MachineKeyExists(kVentaloKeyPath));
+    // The uninstaller's own file, which it held open, follows a moment later.
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(directory); }, 10000)) << "the directory goes";
+    for (const std::wstring& copy : FinishingCopies())
+        WaitUntil([&] { return DeleteFileW(copy.c_str()) || !FileExists(copy); }, 10000);
 }
 
 void UninstallWithUninstallerCopy(const std::wstring& directory)
@@ -132,4 +120,42 @@ TEST_F(SetupTest, UninstallKeepsWhatOtherVendorProductsKeep)
     ExpectNothingLeftOf(DefaultInstallDir());
     EXPECT_TRUE(FileExists(otherDir + L"settings.txt"));
     EXPECT_TRUE(MachineKeyExists(otherKey));
+}
+
+TEST_F(SetupTest, UninstallEndsAManagerOnAnotherDesktop)
+{
+    const std::wstring directory = DefaultInstallDir();
+    InstallDefault();
+    OtherDesktop desktop;
+    ASSERT_TRUE(desktop.IsOpen());
+    ManagerRun manager = StartManager(directory, std::wstring(), desktop.Name());
+    ASSERT_TRUE(manager.process);
+    ASSERT_TRUE(WaitUntil([&] { return desktop.HasWindowTitled(L"Norvik Ventalo Manager MainFrm"); }, 20000))
+        << "the manager runs on the other desktop";
+    ASSERT_EQ(nullptr, FindManagerFrame()) << "where the setup's desktop does not show it";
+
+    EXPECT_EQ(kSetupSucceeded, RunUninstaller(directory));
+
+    EXPECT_TRUE(manager.WaitForExit(0)) << "the manager was ended";
+    ExpectNothingLeftOf(directory);
+}
+
+TEST_F(SetupTest, UninstallLeavesAFileInUseForTheRestartAndSaysSo)
+{
+    const std::wstring directory = DefaultInstallDir();
+    InstallDefault();
+    {
+        HeldFile held(directory + L"universe.ini", FILE_SHARE_READ);
+        ASSERT_TRUE(held.IsOpen());
+        EXPECT_EQ(kSetupRestartNeeded, RunUninstaller(directory));
+    }
+    EXPECT_TRUE(IsDeletionPending(directory + L"universe.ini"));
+    // NSIS names the directory with its trailing backslash.
+    EXPECT_TRUE(IsDeletionPending(directory)) << "and the directory after it";
+    for (const wchar_t* name : {L"VentaloSrv.exe", L"InstVentaloSrv.exe", L"VentaloMgr.exe"})
+        EXPECT_FALSE(FileExists(directory + name)) << ::testing::PrintToString(name);
+    EXPECT_FALSE(MachineKeyExists(kListKey));
+    EXPECT_FALSE(MachineKeyExists(kVentaloKeyPath));
+    CServiceHandle service(OpenVentaloService(SERVICE_QUERY_STATUS));
+    EXPECT_FALSE(service);
 }

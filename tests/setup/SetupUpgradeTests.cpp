@@ -4,7 +4,10 @@
 // installation as it was, its service running again.
 #include "SetupSupport.h"
 
+#include <sddl.h>
+
 #include <map>
+#include <optional>
 
 #include "InstallerProcess.h"
 #include "TestPaths.h"
@@ -112,19 +115,118 @@ TEST_F(SetupTest, UpgradeKeepsTheValuesClosesTheManagerAndReplacesTheService)
     EXPECT_NE(firstProcessId, processId) << "the service was replaced";
 }
 
-// A file of the installation that another program holds open, and how.
-struct HeldFileCase {
+TEST_F(SetupTest, UpgradeWhileAnotherProgramHoldsTheServiceOpenKeepsTheService)
+{
+    const std::wstring directory = DefaultInstallDir();
+    const DWORD firstProcessId = InstallDefault();
+    {
+        // As a services console or a monitoring agent holds it.
+        CServiceHandle held(OpenVentaloService(SERVICE_QUERY_STATUS));
+        ASSERT_TRUE(held);
+        EXPECT_EQ(kSetupSucceeded, RunSetup());
+    }
+    ExpectInstalledIn(directory);
+    EXPECT_NE(firstProcessId, RunningServiceProcessId()) << "the service was restarted from the new files";
+    // A service deleted while a handle was open vanishes once it is stopped
+    // and that handle is closed.
+    CServiceHandle service(OpenVentaloService(SERVICE_STOP | SERVICE_QUERY_STATUS));
+    ASSERT_TRUE(service);
+    SERVICE_STATUS ignored;
+    ASSERT_TRUE(ControlService(service.get(), SERVICE_CONTROL_STOP, &ignored));
+    ASSERT_TRUE(WaitForServiceState(service.get(), SERVICE_STOPPED, 5000));
+    service.reset();
+    Sleep(500);
+    ServiceConfig config;
+    EXPECT_TRUE(QueryVentaloConfig(&config)) << "the service is still registered";
+}
+
+TEST_F(SetupTest, UpgradeEndsAManagerOnAnotherDesktop)
+{
+    const std::wstring directory = DefaultInstallDir();
+    InstallDefault();
+    MarkAsEarlierVersion(directory);
+    OtherDesktop desktop;
+    ASSERT_TRUE(desktop.IsOpen());
+    ManagerRun manager = StartManager(directory, std::wstring(), desktop.Name());
+    ASSERT_TRUE(manager.process);
+    ASSERT_TRUE(WaitUntil([&] { return desktop.HasWindowTitled(L"Norvik Ventalo Manager MainFrm"); }, 20000));
+
+    EXPECT_EQ(kSetupSucceeded, RunSetup());
+
+    EXPECT_TRUE(manager.WaitForExit(0)) << "the manager was ended";
+    ExpectInstalledIn(directory);
+}
+
+TEST_F(SetupTest, UpgradeReplacesReadOnlyAndHiddenFiles)
+{
+    const std::wstring directory = DefaultInstallDir();
+    InstallDefault();
+    MarkAsEarlierVersion(directory);
+    ASSERT_TRUE(SetFileAttributesW((directory + L"VentaloSrv.exe").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW((directory + L"InstVentaloSrv.exe").c_str(),
+                                   FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW((directory + L"universe.ini").c_str(), FILE_ATTRIBUTE_HIDDEN));
+
+    EXPECT_EQ(kSetupSucceeded, RunSetup());
+
+    ExpectInstalledIn(directory);
+    for (const wchar_t* name : {L"VentaloSrv.exe", L"InstVentaloSrv.exe", L"universe.ini"}) {
+        const DWORD attributes = GetFileAttributesW((directory + name).c_str());
+        EXPECT_EQ(0u, attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))
+            << ::testing::PrintToString(name) << " is an ordinary file again";
+    }
+}
+
+// What makes an upgrade fail: a file of the installation that another
+// program holds open, and how (none when file is null); or a key whose
+// values nobody may set.
+struct FailedUpgradeCase {
     const char* name;
     const wchar_t* file;
     DWORD shareMode;
+    bool valuesLocked;
 };
 
-void PrintTo(const HeldFileCase& heldCase, std::ostream* os)
+void PrintTo(const FailedUpgradeCase& failedCase, std::ostream* os)
 {
-    *os << heldCase.name;
+    *os << failedCase.name;
 }
 
-class SetupFailedUpgradeTest : public SetupTest, public ::testing::WithParamInterface<HeldFileCase> {};
+// Denies everyone the setting of values on the shared key while it lives;
+// reading and deleting stay allowed, so that the test can still check and
+// clean up.
+class ValueWriteDenial {
+public:
+    explicit ValueWriteDenial(bool active)
+    {
+        if (active)
+            m_active = SetKeySecurity(L"D:P(D;;0x2;;;WD)(A;;KA;;;WD)");
+    }
+    ~ValueWriteDenial()
+    {
+        if (m_active)
+            SetKeySecurity(L"D:(A;;KA;;;WD)");
+    }
+    bool IsActive() const { return m_active; }
+
+private:
+    static bool SetKeySecurity(const wchar_t* sddl)
+    {
+        CRegistryKey key;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVentaloKeyPath, 0, WRITE_DAC | kProgramsView, key.receive()) !=
+                ERROR_SUCCESS ||
+            !ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+            return false;
+        const bool set = RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+        LocalFree(descriptor);
+        return set;
+    }
+
+    bool m_active = false;
+};
+
+class SetupFailedUpgradeTest : public SetupTest, public ::testing::WithParamInterface<FailedUpgradeCase> {};
 
 TEST_P(SetupFailedUpgradeTest, LeavesTheEarlierInstallationWorking)
 {
@@ -141,9 +243,14 @@ TEST_P(SetupFailedUpgradeTest, LeavesTheEarlierInstallationWorking)
     ASSERT_TRUE(ReadMachineString(kVentaloKeyPath, L"InstalledDir", &earlierDir));
 
     {
-        HeldFile held(directory + GetParam().file, GetParam().shareMode);
-        ASSERT_TRUE(held.IsOpen());
-        EXPECT_EQ(2u, RunSetup()) << "the setup reports that it failed";
+        std::optional<HeldFile> held;
+        if (GetParam().file) {
+            held.emplace(directory + GetParam().file, GetParam().shareMode);
+            ASSERT_TRUE(held->IsOpen());
+        }
+        ValueWriteDenial denial(GetParam().valuesLocked);
+        ASSERT_EQ(GetParam().valuesLocked, denial.IsActive());
+        EXPECT_EQ(kSetupFailed, RunSetup()) << "the setup reports that it failed";
     }
 
     DWORD processId = 0;
@@ -167,16 +274,18 @@ TEST_P(SetupFailedUpgradeTest, LeavesTheEarlierInstallationWorking)
     EXPECT_TRUE(MachineKeyExists(kListKey));
 }
 
-const HeldFileCase kHeldFileCases[] = {
+const FailedUpgradeCase kFailedUpgradeCases[] = {
     // Cannot even be read: the setup stops before it changes anything.
-    {"TextsHeldExclusively", L"universe.ini", 0},
+    {"TextsHeldExclusively", L"universe.ini", 0, false},
     // Readable but not writable: the service and its installer are already
     // replaced when the manager's copy fails, and must be put back.
-    {"ManagerHeldForReading", L"VentaloMgr.exe", FILE_SHARE_READ},
+    {"ManagerHeldForReading", L"VentaloMgr.exe", FILE_SHARE_READ, false},
+    // Every new file is in place when the first value cannot be written.
+    {"ValuesCannotBeWritten", nullptr, 0, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, SetupFailedUpgradeTest, ::testing::ValuesIn(kHeldFileCases),
-                         [](const ::testing::TestParamInfo<HeldFileCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, SetupFailedUpgradeTest, ::testing::ValuesIn(kFailedUpgradeCases),
+                         [](const ::testing::TestParamInfo<FailedUpgradeCase>& info) { return info.param.name; });
 
 TEST_F(SetupTest, FailedFirstInstallLeavesNothingBehind)
 {

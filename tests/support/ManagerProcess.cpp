@@ -30,7 +30,7 @@ bool ManagerRun::WaitForExit(DWORD dwTimeoutMs, DWORD* pdwExitCode) const
     return true;
 }
 
-ManagerRun StartManager(const std::wstring& directory, const std::wstring& arguments)
+ManagerRun StartManager(const std::wstring& directory, const std::wstring& arguments, const wchar_t* desktop)
 {
     ManagerRun run;
     std::wstring line = L"\"" + directory + L"VentaloMgr.exe\"";
@@ -38,6 +38,9 @@ ManagerRun StartManager(const std::wstring& directory, const std::wstring& argum
         line += L" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
+    std::wstring desktopName = desktop ? desktop : L"";
+    if (desktop)
+        startup.lpDesktop = &desktopName[0];
     PROCESS_INFORMATION info;
     if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(), &startup, &info)) {
         CloseHandle(info.hThread);

@@ -19,8 +19,10 @@ struct ManagerRun {
     bool WaitForExit(DWORD dwTimeoutMs, DWORD* pdwExitCode = nullptr) const;
 };
 // Starts "<directory>VentaloMgr.exe" [arguments] in that directory
-// (directory with its trailing backslash).
-ManagerRun StartManager(const std::wstring& directory, const std::wstring& arguments = std::wstring());
+// (directory with its trailing backslash), on the named desktop of the test's
+// window station or on the test's own.
+ManagerRun StartManager(const std::wstring& directory, const std::wstring& arguments = std::wstring(),
+                        const wchar_t* desktop = nullptr);
 
 // The dialog now, ready or not, and the frame; null when there is none.
 HWND FindManagerDialog();
