@@ -130,6 +130,8 @@ Var Disabled
 Var Force
 ; The uninstaller's copy that finishes for it: the uninstaller's process id.
 Var FinishAfter
+; What a rollback could not put back, as a sentence to add to a message.
+Var RollBackNote
 
 ; Runs FUNCTION once for each file the setup puts into the directory, the
 ; file's name on the stack.
@@ -375,13 +377,58 @@ FunctionEnd
   Pop $R0
 !macroend
 
+; Deletes the file whose path is on the stack. A process that has just ended
+; (the stopped service, an ended manager) may hold its file a moment longer,
+; so a failed deletion is tried again for a while before the file is left
+; for the next restart.
+!macro DEFINE_DELETE_FILE PREFIX
+Function ${PREFIX}DeleteFile
+  Exch $R0
+  Push $R1
+  Push $R2
+  StrCpy $R1 0
+  ${Do}
+    ClearErrors
+    Delete "$R0"
+    ; Testing the error flag clears it: the outcome goes into $R2.
+    StrCpy $R2 1
+    ${If} ${Errors}
+      StrCpy $R2 0
+    ${EndIf}
+    ${If} $R2 = 1
+    ${OrIf} $R1 >= ${REPLACE_TRIES}
+      ${ExitDo}
+    ${EndIf}
+    Sleep ${REPLACE_RETRY_MS}
+    IntOp $R1 $R1 + 1
+  ${Loop}
+  ${If} $R2 = 0
+    Delete /REBOOTOK "$R0"
+  ${EndIf}
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
+!macroend
+!insertmacro DEFINE_DELETE_FILE ""
+!insertmacro DEFINE_DELETE_FILE "un."
+
 ; Deletes the programs and texts the setup wrote into DIR (no trailing
-; backslash); a file still in use goes at the next restart.
+; backslash); the uninstaller is left to the caller, who may be running it.
 !macro DeleteProgramFiles DIR
-  Delete /REBOOTOK "${DIR}\VentaloSrv.exe"
-  Delete /REBOOTOK "${DIR}\InstVentaloSrv.exe"
-  Delete /REBOOTOK "${DIR}\VentaloMgr.exe"
-  Delete /REBOOTOK "${DIR}\universe.ini"
+  !ifdef __UNINSTALL__
+    !define /redef DELETE_FILE un.DeleteFile
+  !else
+    !define /redef DELETE_FILE DeleteFile
+  !endif
+  Push "${DIR}\VentaloSrv.exe"
+  Call ${DELETE_FILE}
+  Push "${DIR}\InstVentaloSrv.exe"
+  Call ${DELETE_FILE}
+  Push "${DIR}\VentaloMgr.exe"
+  Call ${DELETE_FILE}
+  Push "${DIR}\universe.ini"
+  Call ${DELETE_FILE}
 !macroend
 
 ; Removes DIR once what is in it has been deleted: at the next restart if a
@@ -723,8 +770,10 @@ Function CheckInstalledProduct
 FunctionEnd
 
 ; Undoes the run's changes to the directory and the values, and gives the
-; earlier installation its service back.
+; earlier installation its service back. $RollBackNote tells what could not
+; be put back, for the failure message.
 Function RollBack
+  StrCpy $RollBackNote ""
   ${If} $ServiceCreated = 1
     ExecWait '"$INSTDIR\InstVentaloSrv.exe" -u'
   ${EndIf}
@@ -739,7 +788,7 @@ Function RollBack
     ${If} $R1 = ${HELPER_DONE}
       !insertmacro Log "The earlier installation's service runs again from $R0."
     ${Else}
-      !insertmacro Log "The earlier installation's service could not be started again (helper result $R1)."
+      StrCpy $RollBackNote " The earlier installation's service could not be started again (helper result $R1): restart Windows."
     ${EndIf}
   ${EndIf}
 FunctionEnd
@@ -817,7 +866,7 @@ Section "${PRODUCT_NAME}"
   !insertmacro RunHelper "stop-service" $R0
   ${If} $R0 <> ${HELPER_DONE}
     Call RollBack
-    !insertmacro FailWith ${EXIT_FAILED} "The service could not be stopped. Nothing was changed."
+    !insertmacro FailWith ${EXIT_FAILED} "The service could not be stopped. Nothing was changed.$RollBackNote"
   ${EndIf}
   ; Managers in every session hold VentaloMgr.exe.
   ${If} $PreviousDir != ""
@@ -859,22 +908,22 @@ Section "${PRODUCT_NAME}"
   !insertmacro ForEachInstalledFile ReplaceFile
   ${If} $ReplaceFailed = 1
     Call RollBack
-    !insertmacro FailWith ${EXIT_FAILED} "The files could not be copied to $INSTDIR. Nothing was changed."
+    !insertmacro FailWith ${EXIT_FAILED} "The files could not be copied to $INSTDIR. Nothing was changed.$RollBackNote"
   ${EndIf}
 
   Call WriteSharedValues
   ${If} $R9 = 1
     Call RollBack
-    !insertmacro FailWith ${EXIT_FAILED} "The settings could not be written to the registry. Nothing was changed."
+    !insertmacro FailWith ${EXIT_FAILED} "The settings could not be written to the registry. Nothing was changed.$RollBackNote"
   ${EndIf}
 
   Call StartNewService
   ${If} $R0 = ${HELPER_SERVICE_MARKED_FOR_DELETION}
     Call RollBack
-    !insertmacro FailWith ${EXIT_FAILED} "Windows is still removing the service, because another program (such as the Services console) holds it open. Close that program or restart Windows, then run the setup again. Nothing was changed."
+    !insertmacro FailWith ${EXIT_FAILED} "Windows is still removing the service, because another program (such as the Services console) holds it open. Close that program or restart Windows, then run the setup again. Nothing was changed.$RollBackNote"
   ${ElseIf} $R0 <> ${HELPER_DONE}
     Call RollBack
-    !insertmacro FailWith ${EXIT_FAILED} "The service could not be started from $INSTDIR (helper result $R0). Nothing was changed."
+    !insertmacro FailWith ${EXIT_FAILED} "The service could not be started from $INSTDIR (helper result $R0). Nothing was changed.$RollBackNote"
   ${EndIf}
 
   ; The shortcut opens the manager without options: its settings page.
@@ -887,7 +936,8 @@ Section "${PRODUCT_NAME}"
   ${AndIf} $PreviousDir != "$INSTDIR\"
     StrCpy $R4 "$PreviousDir" -1
     !insertmacro DeleteProgramFiles $R4
-    Delete /REBOOTOK "$R4\${UNINSTALLER}"
+    Push "$R4\${UNINSTALLER}"
+    Call DeleteFile
     !insertmacro RemoveDirectoryOnceDeleted $R4
   ${EndIf}
 
@@ -916,7 +966,8 @@ Function un.HandOverOwnFile
       Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
     ${EndIf}
   ${Else}
-    Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+    Push "$INSTDIR\${UNINSTALLER}"
+    Call un.DeleteFile
   ${EndIf}
 FunctionEnd
 

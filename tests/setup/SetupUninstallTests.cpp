@@ -159,3 +159,27 @@ TEST_F(SetupTest, UninstallLeavesAFileInUseForTheRestartAndSaysSo)
     CServiceHandle service(OpenVentaloService(SERVICE_QUERY_STATUS));
     EXPECT_FALSE(service);
 }
+
+TEST_F(SetupTest, UninstallEndsByForceAManagerThatCannotBeAskedToClose)
+{
+    const std::wstring directory = DefaultInstallDir();
+    InstallDefault();
+    // Suspended before it made a window: no window to close, as for a
+    // manager in another session.
+    std::wstring line = L"\"" + directory + L"VentaloMgr.exe\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info;
+    ASSERT_TRUE(CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                               directory.c_str(), &startup, &info));
+    CloseHandle(info.hThread);
+    CKernelHandle process(info.hProcess);
+
+    EXPECT_EQ(kSetupSucceeded, RunUninstaller(directory));
+
+    ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(process.get(), 0)) << "the manager was ended";
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.get(), &exitCode);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PROCESS_ABORTED), exitCode) << "by force, after asking found no window";
+    ExpectNothingLeftOf(directory);
+}
