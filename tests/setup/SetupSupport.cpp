@@ -94,21 +94,6 @@ std::wstring ReadLog(const std::wstring& path)
     return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / sizeof(wchar_t));
 }
 
-DWORD RunCommandLine(std::wstring commandLine)
-{
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info;
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return kNoExitCode;
-    CloseHandle(info.hThread);
-    CKernelHandle process(info.hProcess);
-    DWORD exitCode = kNoExitCode;
-    if (WaitForSingleObject(process.get(), 120000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.get(), &exitCode);
-    return exitCode;
-}
-
 DWORD RunSetup(const std::wstring& arguments)
 {
     return RunInstaller(WinePathFromUnix(VENTALO_SETUP_EXE), arguments.empty() ? L"/S" : L"/S " + arguments);

@@ -69,10 +69,6 @@ DWORD RunSetup(const std::wstring& arguments = std::wstring());
 // there, except that it then returns at once.
 DWORD RunUninstaller(const std::wstring& directory);
 
-// Runs the command line as it stands and returns the exit code once the
-// process has ended.
-DWORD RunCommandLine(std::wstring commandLine);
-
 // Values under HKLM in the programs' view, or in the view given.
 bool ReadMachineString(const wchar_t* key, const wchar_t* name, std::wstring* value, REGSAM view = kProgramsView);
 bool ReadMachineDword(const wchar_t* key, const wchar_t* name, DWORD* value, REGSAM view = kProgramsView);

@@ -36,7 +36,10 @@ void UninstallWithListEntryCommand(const std::wstring& directory)
 {
     std::wstring command;
     ASSERT_TRUE(ReadMachineString(kListKey, L"QuietUninstallString", &command));
-    EXPECT_EQ(0u, RunCommandLine(command));
+    // "<uninstaller>" <arguments>
+    const size_t programEnd = command.find(L"\" ", 1);
+    ASSERT_TRUE(command[0] == L'"' && programEnd != std::wstring::npos) << command.c_str();
+    EXPECT_EQ(0u, RunInstaller(command.substr(1, programEnd - 1), command.substr(programEnd + 2)));
 
     CServiceHandle service(OpenVentaloService(SERVICE_QUERY_STATUS));
     EXPECT_FALSE(service) << "the service is gone when the command returns";
