@@ -2,8 +2,6 @@
 
 #include <tlhelp32.h>
 
-#include <vector>
-
 #include "ManagerNames.h"
 #include "PathCompare.h"
 #include "ScopedHandles.h"
@@ -21,26 +19,37 @@ struct Target {
     CKernelHandle process;
 };
 
-std::vector<Target> OpenProcessesRunning(LPCWSTR pszProgram)
+// Up to one batch of processes that wait functions can watch at once.
+struct Targets {
+    Target items[MAXIMUM_WAIT_OBJECTS];
+    DWORD count = 0;
+};
+
+// Opens processes running pszProgram into targets, as many as one batch holds.
+void OpenProcessesRunning(LPCWSTR pszProgram, Targets* pTargets)
 {
-    std::vector<Target> targets;
     CFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot)
-        return targets;
+        return;
     PROCESSENTRY32W entry;
     entry.dwSize = sizeof(entry);
-    for (BOOL bMore = Process32FirstW(snapshot.get(), &entry); bMore; bMore = Process32NextW(snapshot.get(), &entry)) {
-        if (entry.th32ProcessID == GetCurrentProcessId() || !SamePath(ProcessImagePath(entry.th32ProcessID), pszProgram))
+    for (BOOL bMore = Process32FirstW(snapshot.get(), &entry); bMore && pTargets->count < MAXIMUM_WAIT_OBJECTS;
+         bMore = Process32NextW(snapshot.get(), &entry)) {
+        WCHAR szImage[MAX_PATH];
+        if (entry.th32ProcessID == GetCurrentProcessId() ||
+            !GetProcessImagePath(entry.th32ProcessID, szImage, ARRAYSIZE(szImage)) || !SamePath(szImage, pszProgram))
             continue;
-        CKernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-        if (process)
-            targets.push_back({entry.th32ProcessID, std::move(process)});
+        Target& target = pTargets->items[pTargets->count];
+        target.process.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+        if (target.process) {
+            target.dwProcessId = entry.th32ProcessID;
+            ++pTargets->count;
+        }
     }
-    return targets;
 }
 
 struct CloseRequest {
-    const std::vector<Target>* pTargets;
+    const Targets* pTargets;
 };
 
 BOOL CALLBACK CloseFrameOfTarget(HWND hWnd, LPARAM lParam)
@@ -48,7 +57,8 @@ BOOL CALLBACK CloseFrameOfTarget(HWND hWnd, LPARAM lParam)
     const CloseRequest* pRequest = reinterpret_cast<const CloseRequest*>(lParam);
     DWORD dwProcessId = 0;
     GetWindowThreadProcessId(hWnd, &dwProcessId);
-    for (const Target& target : *pRequest->pTargets) {
+    for (DWORD i = 0; i < pRequest->pTargets->count; ++i) {
+        const Target& target = pRequest->pTargets->items[i];
         WCHAR szTitle[64];
         if (target.dwProcessId == dwProcessId && GetWindowTextW(hWnd, szTitle, ARRAYSIZE(szTitle)) &&
             lstrcmpW(szTitle, MAIN_FRAME_TITLE) == 0)
@@ -68,35 +78,43 @@ BOOL CALLBACK CloseFramesOnDesktop(LPWSTR pszDesktop, LPARAM lParam)
 }
 
 // Whether every target has ended within dwTimeoutMs in all.
-bool WaitForAll(const std::vector<Target>& targets, DWORD dwTimeoutMs)
+bool WaitForAll(const Targets& targets, DWORD dwTimeoutMs)
 {
-    const ULONGLONG ullEnd = GetTickCount64() + dwTimeoutMs;
-    for (const Target& target : targets) {
-        const ULONGLONG ullNow = GetTickCount64();
-        const DWORD dwLeft = ullNow < ullEnd ? static_cast<DWORD>(ullEnd - ullNow) : 0;
-        if (WaitForSingleObject(target.process.get(), dwLeft) != WAIT_OBJECT_0)
-            return false;
+    HANDLE handles[MAXIMUM_WAIT_OBJECTS];
+    for (DWORD i = 0; i < targets.count; ++i)
+        handles[i] = targets.items[i].process.get();
+    return WaitForMultipleObjects(targets.count, handles, TRUE, dwTimeoutMs) < WAIT_OBJECT_0 + targets.count;
+}
+
+// Ends one batch: asks, waits, then forces.
+bool EndBatch(const Targets& targets)
+{
+    CloseRequest request = {&targets};
+    EnumDesktopsW(GetProcessWindowStation(), CloseFramesOnDesktop, reinterpret_cast<LPARAM>(&request));
+    if (WaitForAll(targets, kGracefulEndMs))
+        return true;
+    // Out of reach (another session) or not answering: ended by force.
+    for (DWORD i = 0; i < targets.count; ++i) {
+        if (WaitForSingleObject(targets.items[i].process.get(), 0) != WAIT_OBJECT_0)
+            TerminateProcess(targets.items[i].process.get(), kForcedExitCode);
     }
-    return true;
+    return WaitForAll(targets, kForcedEndMs);
 }
 
 }  // namespace
 
 HelperResult EndProcessesRunning(LPCWSTR pszProgram)
 {
-    const std::vector<Target> targets = OpenProcessesRunning(pszProgram);
-    if (targets.empty())
-        return HELPER_DONE;
-
-    CloseRequest request = {&targets};
-    EnumDesktopsW(GetProcessWindowStation(), CloseFramesOnDesktop, reinterpret_cast<LPARAM>(&request));
-    if (WaitForAll(targets, kGracefulEndMs))
-        return HELPER_DONE;
-
-    // Out of reach (another session) or not answering: ended by force.
-    for (const Target& target : targets) {
-        if (WaitForSingleObject(target.process.get(), 0) != WAIT_OBJECT_0)
-            TerminateProcess(target.process.get(), kForcedExitCode);
+    // A batch at a time; the processes of a batch that ended no longer show
+    // up in the next one, so a full batch is followed by another look.
+    for (;;) {
+        Targets targets;
+        OpenProcessesRunning(pszProgram, &targets);
+        if (targets.count == 0)
+            return HELPER_DONE;
+        if (!EndBatch(targets))
+            return HELPER_PROCESS_NOT_ENDED;
+        if (targets.count < MAXIMUM_WAIT_OBJECTS)
+            return HELPER_DONE;
     }
-    return WaitForAll(targets, kForcedEndMs) ? HELPER_DONE : HELPER_PROCESS_NOT_ENDED;
 }

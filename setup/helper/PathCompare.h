@@ -3,10 +3,9 @@
 
 #include <windows.h>
 
-#include <string>
+bool SamePath(LPCWSTR pszA, LPCWSTR pszB);
 
-bool SamePath(const std::wstring& a, const std::wstring& b);
-
-// The program a process runs, with its full path; empty when the process is
-// gone or cannot be asked.
-std::wstring ProcessImagePath(DWORD dwProcessId);
+// The program a process runs, with its full path, into a buffer of cch
+// characters; false when the process is gone, cannot be asked or its path
+// does not fit.
+bool GetProcessImagePath(DWORD dwProcessId, LPWSTR pszPath, DWORD cch);

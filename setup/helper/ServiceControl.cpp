@@ -1,6 +1,6 @@
 #include "ServiceControl.h"
 
-#include <string>
+#include <strsafe.h>
 
 #include "PathCompare.h"
 #include "ScopedHandles.h"
@@ -34,19 +34,18 @@ bool WaitForState(SC_HANDLE hService, DWORD dwState)
     }
 }
 
-std::wstring RegisteredPath(SC_HANDLE hService)
+// Whether the service is registered with exactly this program path.
+bool IsRegisteredAs(SC_HANDLE hService, LPCWSTR pszPath)
 {
+    // The largest configuration the service control manager returns.
+    union {
+        QUERY_SERVICE_CONFIGW config;
+        BYTE bytes[8 * 1024];
+    } buffer;
     DWORD cbNeeded = 0;
-    QueryServiceConfigW(hService, nullptr, 0, &cbNeeded);
-    if (cbNeeded == 0)
-        return std::wstring();
-    std::wstring buffer((cbNeeded + sizeof(wchar_t) - 1) / sizeof(wchar_t), L'\0');
-    QUERY_SERVICE_CONFIGW* pConfig = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(&buffer[0]);
-    if (!QueryServiceConfigW(hService, pConfig, cbNeeded, &cbNeeded) || !pConfig->lpBinaryPathName)
-        return std::wstring();
-    return pConfig->lpBinaryPathName;
+    return QueryServiceConfigW(hService, &buffer.config, sizeof(buffer), &cbNeeded) &&
+           buffer.config.lpBinaryPathName && SamePath(buffer.config.lpBinaryPathName, pszPath);
 }
-
 
 CServiceHandle OpenProductService(DWORD dwAccess, CServiceHandle* pManager)
 {
@@ -92,9 +91,13 @@ HelperResult StartProductService(LPCWSTR pszDirectory)
 
     // Registered in quotes, as the installer registers it, so that a
     // directory with blanks cannot be read as a shorter program path.
-    const std::wstring path = std::wstring(L"\"") + pszDirectory + L"\\" VENTALO_SERVICE_EXE L"\"";
-    if (!SamePath(RegisteredPath(service.get()), path) &&
-        !ChangeServiceConfigW(service.get(), SERVICE_NO_CHANGE, SERVICE_AUTO_START, SERVICE_NO_CHANGE, path.c_str(),
+    WCHAR szProgram[MAX_PATH];
+    WCHAR szRegistered[MAX_PATH + 2];
+    if (FAILED(StringCchPrintfW(szProgram, ARRAYSIZE(szProgram), L"%s\\" VENTALO_SERVICE_EXE, pszDirectory)) ||
+        FAILED(StringCchPrintfW(szRegistered, ARRAYSIZE(szRegistered), L"\"%s\"", szProgram)))
+        return HELPER_BAD_COMMAND;
+    if (!IsRegisteredAs(service.get(), szRegistered) &&
+        !ChangeServiceConfigW(service.get(), SERVICE_NO_CHANGE, SERVICE_AUTO_START, SERVICE_NO_CHANGE, szRegistered,
                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
         return GetLastError() == ERROR_SERVICE_MARKED_FOR_DELETE ? HELPER_SERVICE_MARKED_FOR_DELETION
                                                                  : HELPER_SERVICE_NOT_RUNNING;
@@ -103,10 +106,11 @@ HelperResult StartProductService(LPCWSTR pszDirectory)
                                                                  : HELPER_SERVICE_NOT_RUNNING;
     // Running, and from the new program: a service that was still running
     // would otherwise pass for the new one.
+    WCHAR szRunning[MAX_PATH];
     SERVICE_STATUS_PROCESS status;
     if (!WaitForState(service.get(), SERVICE_RUNNING) || !QueryStatus(service.get(), &status) ||
-        !SamePath(RegisteredPath(service.get()), path) ||
-        !SamePath(ProcessImagePath(status.dwProcessId), path.substr(1, path.size() - 2)))
+        !GetProcessImagePath(status.dwProcessId, szRunning, ARRAYSIZE(szRunning)) ||
+        !SamePath(szRunning, szProgram))
         return HELPER_SERVICE_NOT_RUNNING;
     return HELPER_DONE;
 }
