@@ -1,5 +1,7 @@
 #include "DllSearch.h"
 
+#include <strsafe.h>
+
 BOOL SearchSystemDirectoryForDlls()
 {
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
@@ -9,4 +11,13 @@ BOOL SearchSystemDirectoryForDlls()
         return TRUE;
     ::SetDllDirectoryW(L"");
     return FALSE;
+}
+
+HMODULE LoadSystemDll(LPCWSTR pszDll)
+{
+    WCHAR szPath[MAX_PATH];
+    const UINT cch = ::GetSystemDirectoryW(szPath, MAX_PATH);
+    if (cch == 0 || cch >= MAX_PATH || FAILED(StringCchPrintfW(szPath + cch, MAX_PATH - cch, L"\\%s", pszDll)))
+        return nullptr;
+    return ::LoadLibraryExW(szPath, nullptr, 0);
 }

@@ -10,3 +10,7 @@
 // Where the loader lacks the call (Windows 7 without its loader update), at
 // least the current directory is dropped from the search; FALSE then.
 BOOL SearchSystemDirectoryForDlls();
+
+// Loads the DLL of that name from the system directory by its full path, so
+// that no other directory is ever searched for it; null when it is not there.
+HMODULE LoadSystemDll(LPCWSTR pszDll);

@@ -126,7 +126,9 @@ BOOL CDC::AlphaBlend(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
     if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC)
         return FALSE;
     const BLENDFUNCTION blend = {AC_SRC_OVER, 0, constantAlpha, static_cast<BYTE>(bSourceAlpha ? AC_SRC_ALPHA : 0)};
-    return ::AlphaBlend(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, nWidth, nHeight, blend);
+    // gdi32's own AlphaBlend: msimg32.dll, which exports it too, is no known
+    // DLL, and a static import of it would be looked for beside the program.
+    return ::GdiAlphaBlend(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, nWidth, nHeight, blend);
 }
 
 CSurfaceDC::~CSurfaceDC()

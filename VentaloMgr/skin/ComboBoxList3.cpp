@@ -14,7 +14,8 @@ void BlendImage(HDC hDest, int x, int y, int nWidth, int nHeight, const CSurface
     if (!pImage || !pImage->IsReady() || nWidth <= 0 || nHeight <= 0)
         return;
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(hDest, x, y, nWidth, nHeight, *pImage, 0, 0, pImage->Width(), pImage->Height(), blend);
+    // gdi32's own AlphaBlend, as in CDC::AlphaBlend.
+    ::GdiAlphaBlend(hDest, x, y, nWidth, nHeight, *pImage, 0, 0, pImage->Width(), pImage->Height(), blend);
 }
 
 // The highlight is squeezed in by this much on either side, at every scale.

@@ -38,3 +38,25 @@ TEST(DllSearch, ADllBesideTheProgramIsNoLongerLoadedByName)
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     DeleteFileW(beside.c_str());
 }
+
+TEST(DllSearch, LoadSystemDllTakesOnlyTheSystemDirectorysCopy)
+{
+    WCHAR szDir[MAX_PATH];
+    ASSERT_TRUE(GetModuleDirectory(szDir));
+    const std::wstring beside = std::wstring(szDir) + kBeside;
+    ASSERT_TRUE(CopyFileW(WinePathFromUnix(PLANTED_DLL).c_str(), beside.c_str(), FALSE));
+    {
+        CLibraryHandle planted(LoadSystemDll(kBeside));
+        EXPECT_FALSE(planted) << "a DLL that is only beside the program is not found";
+    }
+    DeleteFileW(beside.c_str());
+
+    CLibraryHandle gdiplus(LoadSystemDll(L"gdiplus.dll"));
+    ASSERT_TRUE(gdiplus);
+    WCHAR szLoaded[MAX_PATH];
+    WCHAR szSystem[MAX_PATH];
+    ASSERT_NE(0u, GetModuleFileNameW(gdiplus.get(), szLoaded, MAX_PATH));
+    const UINT cchSystem = GetSystemDirectoryW(szSystem, MAX_PATH);
+    ASSERT_NE(0u, cchSystem);
+    EXPECT_EQ(0, _wcsnicmp(szLoaded, szSystem, cchSystem)) << "from " << ::testing::PrintToString(szLoaded);
+}

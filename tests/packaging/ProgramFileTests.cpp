@@ -1,5 +1,6 @@
 // The shipped programs as files: what their embedded manifests ask of the
-// system, that they need nothing beside them but system DLLs, and their size.
+// system, that nothing beside them can stand in for a DLL they import, and
+// their size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ const Program kPrograms[] = {
     {VENTALO_SRV_EXE, "requireAdministrator", false, false, 200 * 1024},
     {VENTALO_INST_EXE, "requireAdministrator", false, false, 150 * 1024},
     {VENTALO_MGR_EXE, "asInvoker", true, true, 0},
+    // Not installed, but run elevated by the setup from its temporary folder.
+    {VENTALO_SETUP_HELPER_EXE, "asInvoker", false, false, 40 * 1024},
 };
 
 std::string ReadManifest(const std::wstring& path)
@@ -88,19 +91,23 @@ TEST(ProgramFiles, ManifestsAskForTheRightsAndTheLooksTheProgramsNeed)
     }
 }
 
-TEST(ProgramFiles, NeedNothingButSystemDlls)
+TEST(ProgramFiles, ImportOnlyDllsTheLoaderTakesFromTheSystem)
 {
-    // Statically linked: no compiler runtime DLL has to ship beside them.
-    const std::set<std::string> system = {"ADVAPI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL",
-                                          "GDI32.DLL",    "GDIPLUS.DLL",  "OLE32.DLL",  "COMCTL32.DLL",
-                                          "MSIMG32.DLL",  "SHELL32.DLL",  "SHLWAPI.DLL", "WTSAPI32.DLL",
-                                          "USERENV.DLL"};
+    // The loader resolves static imports before a program can restrict its
+    // DLL search, looking beside the program first for any DLL that is not
+    // one of the system's known DLLs. So only known DLLs are imported, and
+    // comctl32, which the manifest's Common Controls 6 dependency takes from
+    // the system's side-by-side store. Everything else (gdiplus, msimg32,
+    // wtsapi32, userenv) is loaded from the system directory at run time.
+    // Statically linked: no compiler runtime DLL either.
+    const std::set<std::string> knownDlls = {"ADVAPI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL", "GDI32.DLL",
+                                             "OLE32.DLL",    "SHELL32.DLL",  "SHLWAPI.DLL"};
     for (const Program& program : kPrograms) {
         SCOPED_TRACE(program.unixPath);
         std::set<std::string> imports = ImportedDlls(ReadFileBytes(WinePathFromUnix(program.unixPath)));
         EXPECT_TRUE(imports.count("KERNEL32.DLL"));
         for (const std::string& dll : imports)
-            EXPECT_TRUE(system.count(dll)) << dll;
+            EXPECT_TRUE(knownDlls.count(dll) || (dll == "COMCTL32.DLL" && program.commonControls6)) << dll;
     }
 }
 
