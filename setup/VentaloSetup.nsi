@@ -861,12 +861,17 @@ Section "${PRODUCT_NAME}"
   ; found in the target runs before the setup has replaced it.
   File "/oname=${HELPER}" "${VENTALO_HELPER_EXE}"
 
+  ; Every rollback puts the values back as they are now, so they are noted
+  ; before anything else happens.
+  !insertmacro ForEachSharedValue BackUpValue
+
   ; The running service holds VentaloSrv.exe, and a stopped one cannot start
   ; a manager while the setup runs. Stopped, not removed: every value stays.
   !insertmacro RunHelper "stop-service" $R0
   ${If} $R0 <> ${HELPER_DONE}
+    StrCpy $R5 $R0
     Call RollBack
-    !insertmacro FailWith ${EXIT_FAILED} "The service could not be stopped. Nothing was changed.$RollBackNote"
+    !insertmacro FailWith ${EXIT_FAILED} "The service could not be stopped (helper result $R5). Nothing was changed.$RollBackNote"
   ${EndIf}
   ; Managers in every session hold VentaloMgr.exe.
   ${If} $PreviousDir != ""
@@ -889,7 +894,6 @@ Section "${PRODUCT_NAME}"
 
   StrCpy $ReplaceFailed 0
   !insertmacro ForEachInstalledFile BackUpFile
-  !insertmacro ForEachSharedValue BackUpValue
   ${If} $ReplaceFailed = 0
     CreateDirectory "$INSTDIR"
     ${IfNot} ${FileExists} "$INSTDIR\*.*"
@@ -918,12 +922,14 @@ Section "${PRODUCT_NAME}"
   ${EndIf}
 
   Call StartNewService
-  ${If} $R0 = ${HELPER_SERVICE_MARKED_FOR_DELETION}
+  ; RollBack uses $R0 and $R1.
+  StrCpy $R5 $R0
+  ${If} $R5 = ${HELPER_SERVICE_MARKED_FOR_DELETION}
     Call RollBack
     !insertmacro FailWith ${EXIT_FAILED} "Windows is still removing the service, because another program (such as the Services console) holds it open. Close that program or restart Windows, then run the setup again. Nothing was changed.$RollBackNote"
-  ${ElseIf} $R0 <> ${HELPER_DONE}
+  ${ElseIf} $R5 <> ${HELPER_DONE}
     Call RollBack
-    !insertmacro FailWith ${EXIT_FAILED} "The service could not be started from $INSTDIR (helper result $R0). Nothing was changed.$RollBackNote"
+    !insertmacro FailWith ${EXIT_FAILED} "The service could not be started from $INSTDIR (helper result $R5). Nothing was changed.$RollBackNote"
   ${EndIf}
 
   ; The shortcut opens the manager without options: its settings page.

@@ -291,6 +291,11 @@ void SetupTest::SetUp()
 
 void SetupTest::TearDown()
 {
+    // What the setup said about its runs, for a failed test.
+    if (HasFailure()) {
+        const std::wstring log = ReadLog(DefaultLogPath());
+        printf("setup.log:\n%ls\n", log.c_str());
+    }
     CleanMachine();
 }
 
