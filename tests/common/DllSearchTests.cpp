@@ -13,14 +13,30 @@ namespace {
 
 const wchar_t kBeside[] = L"ventalo-beside-probe.dll";
 
+// A DLL planted beside the test program for one scope.
+class PlantedBeside {
+public:
+    PlantedBeside()
+    {
+        WCHAR szDir[MAX_PATH];
+        if (GetModuleDirectory(szDir))
+            m_path = std::wstring(szDir) + kBeside;
+        m_planted = !m_path.empty() && CopyFileW(WinePathFromUnix(PLANTED_DLL).c_str(), m_path.c_str(), FALSE);
+    }
+    ~PlantedBeside() { DeleteFileW(m_path.c_str()); }
+    bool IsPlanted() const { return m_planted; }
+
+private:
+    std::wstring m_path;
+    bool m_planted = false;
+};
+
 }  // namespace
 
 TEST(DllSearch, ADllBesideTheProgramIsNoLongerLoadedByName)
 {
-    WCHAR szDir[MAX_PATH];
-    ASSERT_TRUE(GetModuleDirectory(szDir));
-    const std::wstring beside = std::wstring(szDir) + kBeside;
-    ASSERT_TRUE(CopyFileW(WinePathFromUnix(PLANTED_DLL).c_str(), beside.c_str(), FALSE));
+    PlantedBeside planted;
+    ASSERT_TRUE(planted.IsPlanted());
     {
         CLibraryHandle before(LoadLibraryW(kBeside));
         EXPECT_TRUE(before) << "by default the program's own directory is searched";
@@ -36,20 +52,16 @@ TEST(DllSearch, ADllBesideTheProgramIsNoLongerLoadedByName)
     }
     // The rest of this process searches as before.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-    DeleteFileW(beside.c_str());
 }
 
 TEST(DllSearch, LoadSystemDllTakesOnlyTheSystemDirectorysCopy)
 {
-    WCHAR szDir[MAX_PATH];
-    ASSERT_TRUE(GetModuleDirectory(szDir));
-    const std::wstring beside = std::wstring(szDir) + kBeside;
-    ASSERT_TRUE(CopyFileW(WinePathFromUnix(PLANTED_DLL).c_str(), beside.c_str(), FALSE));
     {
-        CLibraryHandle planted(LoadSystemDll(kBeside));
-        EXPECT_FALSE(planted) << "a DLL that is only beside the program is not found";
+        PlantedBeside planted;
+        ASSERT_TRUE(planted.IsPlanted());
+        CLibraryHandle loaded(LoadSystemDll(kBeside));
+        EXPECT_FALSE(loaded) << "a DLL that is only beside the program is not found";
     }
-    DeleteFileW(beside.c_str());
 
     CLibraryHandle gdiplus(LoadSystemDll(L"gdiplus.dll"));
     ASSERT_TRUE(gdiplus);
