@@ -4,6 +4,7 @@
 #include "DllSearch.h"
 #include "InstallerTrace.h"
 #include "ModuleDirectory.h"
+#include "ScopedHandles.h"
 #include "ServiceInstaller.h"
 
 namespace {
@@ -39,6 +40,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     SearchSystemDirectoryForDlls();
     int nArgs = 0;
     LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
+    CLocalMemory args(ppszArgs);
     if (!ppszArgs)
         return 0;
     if (nArgs >= 2) {
@@ -54,6 +56,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         else if (IsOption(ppszArgs[1], L"-u"))
             UninstallService();
     }
-    LocalFree(ppszArgs);
     return 0;
 }

@@ -8,48 +8,40 @@ namespace {
 // Everyone may set the events and wait on them; nothing else is granted.
 const DWORD kEventAccess = EVENT_MODIFY_STATE | SYNCHRONIZE;
 
-// The security descriptor and what it points to, released together.
+// The security descriptor and what it points to, each with its owner.
 struct EventSecurity {
-    PSECURITY_DESCRIPTOR pDescriptor;
-    PSID pEveryone;
-    PACL pAcl;
+    CLocalMemory descriptor;
+    CAllocatedSid everyone;
+    CLocalMemory acl;
 };
-
-void ReleaseEventSecurity(EventSecurity* pSecurity)
-{
-    if (pSecurity->pAcl)
-        LocalFree(pSecurity->pAcl);
-    if (pSecurity->pEveryone)
-        FreeSid(pSecurity->pEveryone);
-    if (pSecurity->pDescriptor)
-        LocalFree(pSecurity->pDescriptor);
-}
 
 BOOL BuildEventSecurity(EventSecurity* pSecurity)
 {
-    pSecurity->pDescriptor = LocalAlloc(LPTR, SECURITY_DESCRIPTOR_MIN_LENGTH);
-    if (!pSecurity->pDescriptor)
+    pSecurity->descriptor.reset(LocalAlloc(LPTR, SECURITY_DESCRIPTOR_MIN_LENGTH));
+    if (!pSecurity->descriptor)
         return FALSE;
-    if (!InitializeSecurityDescriptor(pSecurity->pDescriptor, SECURITY_DESCRIPTOR_REVISION))
+    if (!InitializeSecurityDescriptor(pSecurity->descriptor.get(), SECURITY_DESCRIPTOR_REVISION))
         return FALSE;
 
     SID_IDENTIFIER_AUTHORITY worldAuthority = SECURITY_WORLD_SID_AUTHORITY;
-    if (!AllocateAndInitializeSid(&worldAuthority, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &pSecurity->pEveryone))
+    if (!AllocateAndInitializeSid(&worldAuthority, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0,
+                                  pSecurity->everyone.receive()))
         return FALSE;
 
     // The ACL header followed by one access-allowed entry whose SID starts
     // where the entry's SidStart field does.
-    DWORD cbSid = GetLengthSid(pSecurity->pEveryone);
+    DWORD cbSid = GetLengthSid(pSecurity->everyone.get());
     DWORD cbAcl = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + cbSid;
-    pSecurity->pAcl = static_cast<PACL>(LocalAlloc(LPTR, cbAcl));
-    if (!pSecurity->pAcl)
+    pSecurity->acl.reset(LocalAlloc(LPTR, cbAcl));
+    PACL pAcl = static_cast<PACL>(pSecurity->acl.get());
+    if (!pAcl)
         return FALSE;
-    if (!InitializeAcl(pSecurity->pAcl, cbAcl, ACL_REVISION))
+    if (!InitializeAcl(pAcl, cbAcl, ACL_REVISION))
         return FALSE;
-    if (!AddAccessAllowedAceEx(pSecurity->pAcl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE,
-                               kEventAccess, pSecurity->pEveryone))
+    if (!AddAccessAllowedAceEx(pAcl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, kEventAccess,
+                               pSecurity->everyone.get()))
         return FALSE;
-    return SetSecurityDescriptorDacl(pSecurity->pDescriptor, TRUE, pSecurity->pAcl, FALSE);
+    return SetSecurityDescriptorDacl(pSecurity->descriptor.get(), TRUE, pAcl, FALSE);
 }
 
 void CreateIfMissing(HANDLE* phEvent, SECURITY_ATTRIBUTES* pAttributes, LPCWSTR pszName)
@@ -69,10 +61,10 @@ void CloseIfOpen(HANDLE* phEvent)
 
 BOOL CreateServiceEvents(ServiceEvents* pEvents)
 {
-    EventSecurity security = {};
+    EventSecurity security;
     BOOL bBuilt = BuildEventSecurity(&security);
     if (bBuilt) {
-        SECURITY_ATTRIBUTES attributes = { sizeof(attributes), security.pDescriptor, FALSE };
+        SECURITY_ATTRIBUTES attributes = { sizeof(attributes), security.descriptor.get(), FALSE };
         CreateIfMissing(&pEvents->hFuncEnable, &attributes, EVENT_FUNC_ENABLE);
         CreateIfMissing(&pEvents->hFuncDisable, &attributes, EVENT_FUNC_DISABLE);
         CreateIfMissing(&pEvents->hRemindLater, &attributes, EVENT_REMIND_LATER);
@@ -80,8 +72,8 @@ BOOL CreateServiceEvents(ServiceEvents* pEvents)
         CreateIfMissing(&pEvents->hTimeUpdate, &attributes, EVENT_TIME_UPDATE);
         CreateIfMissing(&pEvents->hConfigUpdate, &attributes, EVENT_CONFIG_UPDATE);
     }
-    // The events hold their own copy of the descriptor.
-    ReleaseEventSecurity(&security);
+    // The events hold their own copy of the descriptor; the owners free
+    // this one on return.
     return bBuilt;
 }
 

@@ -98,8 +98,11 @@ typedef CScopedHandle<NullHandleTraits<HMENU, DestroyMenu>> CMenuHandle;
 typedef CScopedHandle<NullHandleTraits<HMODULE, FreeLibrary>> CLibraryHandle;
 // A desktop opened by name; never the thread's own from GetThreadDesktop.
 typedef CScopedHandle<NullHandleTraits<HDESK, CloseDesktop>> CDesktopHandle;
-// Memory the system allocated for the caller with LocalAlloc.
+// Memory from LocalAlloc, or that a call allocated for the caller with it
+// (CommandLineToArgvW, the security descriptor conversions).
 typedef CScopedHandle<NullHandleTraits<HLOCAL, LocalFree>> CLocalMemory;
+// A SID from AllocateAndInitializeSid.
+typedef CScopedHandle<NullHandleTraits<PSID, FreeSid>> CAllocatedSid;
 
 // A window's context borrowed with GetDC (the screen's for a null window) and
 // given back with ReleaseDC, which needs the window as well.

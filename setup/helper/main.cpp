@@ -62,9 +62,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     SearchSystemDirectoryForDlls();
     int nArgs = 0;
     LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
+    CLocalMemory args(ppszArgs);
     if (!ppszArgs)
         return HELPER_BAD_COMMAND;
-    const HelperResult result = Run(nArgs, ppszArgs);
-    LocalFree(ppszArgs);
-    return result;
+    return Run(nArgs, ppszArgs);
 }
