@@ -29,7 +29,7 @@ public:
     CScopedHandle(const CScopedHandle&) = delete;
     CScopedHandle& operator=(const CScopedHandle&) = delete;
 
-    Type get() const { return m_h; }
+    const Type& get() const { return m_h; }
     explicit operator bool() const { return m_h != Traits::Invalid(); }
 
     // The caller takes the handle over; this owner is empty afterwards.
@@ -104,45 +104,85 @@ typedef CScopedHandle<NullHandleTraits<HLOCAL, LocalFree>> CLocalMemory;
 // A SID from AllocateAndInitializeSid.
 typedef CScopedHandle<NullHandleTraits<PSID, FreeSid>> CAllocatedSid;
 
-// A window's context borrowed with GetDC (the screen's for a null window) and
-// given back with ReleaseDC, which needs the window as well.
-class CWindowDCHandle {
-public:
-    explicit CWindowDCHandle(HWND hWnd) : m_hWnd(hWnd), m_hDC(GetDC(hWnd)) {}
-    ~CWindowDCHandle()
-    {
-        if (m_hDC)
-            ReleaseDC(m_hWnd, m_hDC);
-    }
-    CWindowDCHandle(const CWindowDCHandle&) = delete;
-    CWindowDCHandle& operator=(const CWindowDCHandle&) = delete;
+// Two-field resources: the handle and what its release needs besides it.
+// Each converts to the context it stands for, so that get() can be handed
+// to GDI as it is.
 
-    HDC get() const { return m_hDC; }
-    explicit operator bool() const { return m_hDC != nullptr; }
-
-private:
-    HWND m_hWnd;
-    HDC m_hDC;
+// A window's context from GetDC or GetWindowDC (the screen's for a null
+// window), given back with ReleaseDC, which needs the window as well.
+struct WindowDC {
+    HWND hWnd;
+    HDC hDC;
+    operator HDC() const { return hDC; }
 };
-
-// Selects a pen, brush, font or bitmap into a context for one scope and then
-// selects back what it replaced, so that the object can be freed afterwards
-// and the context keeps its own. Not for regions, which SelectObject copies.
-class CSelectedObject {
-public:
-    CSelectedObject(HDC hDC, HGDIOBJ hObject) : m_hDC(hDC), m_hPrevious(SelectObject(hDC, hObject)) {}
-    ~CSelectedObject()
-    {
-        if (m_hPrevious)
-            SelectObject(m_hDC, m_hPrevious);
-    }
-    CSelectedObject(const CSelectedObject&) = delete;
-    CSelectedObject& operator=(const CSelectedObject&) = delete;
-
-    // Whether the object was selected.
-    explicit operator bool() const { return m_hPrevious != nullptr; }
-
-private:
-    HDC m_hDC;
-    HGDIOBJ m_hPrevious;
+inline bool operator==(const WindowDC& a, const WindowDC& b) { return a.hWnd == b.hWnd && a.hDC == b.hDC; }
+inline bool operator!=(const WindowDC& a, const WindowDC& b) { return !(a == b); }
+struct WindowDCTraits {
+    typedef WindowDC Type;
+    static Type Invalid() { return {nullptr, nullptr}; }
+    static void Close(Type h) { ReleaseDC(h.hWnd, h.hDC); }
 };
+typedef CScopedHandle<WindowDCTraits> CWindowDCHandle;
+
+// The client-area context of hWnd (the screen's for null); empty on failure.
+inline CWindowDCHandle ScopedGetDC(HWND hWnd)
+{
+    const HDC hDC = GetDC(hWnd);
+    return hDC ? CWindowDCHandle(WindowDC{hWnd, hDC}) : CWindowDCHandle();
+}
+// The whole-window context of hWnd, title and frame included.
+inline CWindowDCHandle ScopedGetWindowDC(HWND hWnd)
+{
+    const HDC hDC = GetWindowDC(hWnd);
+    return hDC ? CWindowDCHandle(WindowDC{hWnd, hDC}) : CWindowDCHandle();
+}
+
+// A window's paint context for one WM_PAINT, ended with EndPaint.
+struct PaintDC {
+    HWND hWnd;
+    PAINTSTRUCT ps;
+    operator HDC() const { return ps.hdc; }
+};
+inline bool operator==(const PaintDC& a, const PaintDC& b) { return a.hWnd == b.hWnd && a.ps.hdc == b.ps.hdc; }
+inline bool operator!=(const PaintDC& a, const PaintDC& b) { return !(a == b); }
+struct PaintDCTraits {
+    typedef PaintDC Type;
+    static Type Invalid() { return {nullptr, {}}; }
+    static void Close(Type h) { EndPaint(h.hWnd, &h.ps); }
+};
+typedef CScopedHandle<PaintDCTraits> CPaintDCHandle;
+
+// BeginPaint on hWnd; empty when there is nothing to paint on.
+inline CPaintDCHandle ScopedBeginPaint(HWND hWnd)
+{
+    PaintDC paint = {hWnd, {}};
+    return hWnd && BeginPaint(hWnd, &paint.ps) ? CPaintDCHandle(paint) : CPaintDCHandle();
+}
+
+// A pen, brush, font or bitmap selected into a context: the context and the
+// object it replaced, which is selected back when the owner goes, so that the
+// object can be freed afterwards and the context keeps its own. Not for
+// regions, which SelectObject copies.
+struct SelectedObject {
+    HDC hDC;
+    HGDIOBJ hPrevious;
+};
+inline bool operator==(const SelectedObject& a, const SelectedObject& b)
+{
+    return a.hDC == b.hDC && a.hPrevious == b.hPrevious;
+}
+inline bool operator!=(const SelectedObject& a, const SelectedObject& b) { return !(a == b); }
+struct SelectedObjectTraits {
+    typedef SelectedObject Type;
+    static Type Invalid() { return {nullptr, nullptr}; }
+    static void Close(Type h) { SelectObject(h.hDC, h.hPrevious); }
+};
+typedef CScopedHandle<SelectedObjectTraits> CSelectedObject;
+
+// Selects hObject into hDC until the owner goes; empty when GDI refuses.
+inline CSelectedObject ScopedSelectObject(HDC hDC, HGDIOBJ hObject)
+{
+    const HGDIOBJ hPrevious = SelectObject(hDC, hObject);
+    return hPrevious && hPrevious != HGDI_ERROR ? CSelectedObject(SelectedObject{hDC, hPrevious})
+                                                : CSelectedObject();
+}

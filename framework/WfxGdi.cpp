@@ -2,102 +2,60 @@
 
 #include <utility>
 
-#include "WfxThreadState.h"
 #include "WfxWnd.h"
-
-
-CGdiObject::~CGdiObject()
-{
-    DeleteObject();
-}
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
-    if (!hObject || m_hObject)
+    if (!hObject || m_object)
         return FALSE;
-    m_hObject = hObject;
+    m_object.reset(hObject);
     return TRUE;
-}
-
-HGDIOBJ CGdiObject::Detach()
-{
-    HGDIOBJ hObject = m_hObject;
-    m_hObject = nullptr;
-    return hObject;
 }
 
 BOOL CGdiObject::DeleteObject()
 {
-    if (!m_hObject)
+    if (!m_object)
         return FALSE;
-    return ::DeleteObject(Detach());
+    m_object.reset();
+    return TRUE;
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
-    if (m_hObject || !pDC)
+    if (GetSafeHandle() || !pDC)
         return FALSE;
-    return Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
-}
-
-CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
-{
-    return WfxTempBitmap(hBitmap);
-}
-
-void CBitmap::DeleteTempMap()
-{
-    WfxDeleteTempMaps();
-}
-
-CDC::~CDC()
-{
-    DeleteDC();
+    return Attach(::CreateCompatibleBitmap(pDC->GetSafeHdc(), nWidth, nHeight));
 }
 
 BOOL CDC::Attach(HDC hDC)
 {
     if (!hDC || m_hDC)
         return FALSE;
-    m_hDC = hDC;
-    m_hAttribDC = hDC;
+    m_owned.reset(hDC);
+    Show(hDC, hDC);
     return TRUE;
 }
 
 HDC CDC::Detach()
 {
-    HDC hDC = m_hDC;
-    m_hDC = nullptr;
-    m_hAttribDC = nullptr;
-    return hDC;
+    Show(nullptr, nullptr);
+    return m_owned.release();
 }
 
 BOOL CDC::CreateCompatibleDC(CDC* pDC)
 {
     if (m_hDC)
         return FALSE;
-    HDC hDC = ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr);
-    if (!hDC)
-        return FALSE;
-    Attach(hDC);
-    return TRUE;
+    return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
 }
 
 BOOL CDC::DeleteDC()
 {
-    if (!m_hDC)
+    if (!m_owned)
         return FALSE;
-    return ::DeleteDC(Detach());
-}
-
-CBitmap* CDC::SelectObject(CBitmap* pBitmap)
-{
-    if (!m_hDC || !pBitmap || !pBitmap->m_hObject)
-        return nullptr;
-    HGDIOBJ hOld = ::SelectObject(m_hDC, pBitmap->m_hObject);
-    if (!hOld || hOld == HGDI_ERROR)
-        return nullptr;
-    return CBitmap::FromHandle(static_cast<HBITMAP>(hOld));
+    Show(nullptr, nullptr);
+    m_owned.reset();
+    return TRUE;
 }
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
@@ -131,21 +89,15 @@ BOOL CDC::AlphaBlend(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
     return ::GdiAlphaBlend(m_hDC, x, y, nWidth, nHeight, pSrcDC->m_hDC, xSrc, ySrc, nWidth, nHeight, blend);
 }
 
-CSurfaceDC::~CSurfaceDC()
-{
-    Release();
-}
-
 BOOL CSurfaceDC::Create(HDC hModelDC, int nWidth, int nHeight)
 {
     Release();
     if (nWidth <= 0 || nHeight <= 0)
         return FALSE;
-    HDC hScreen = hModelDC ? nullptr : ::GetDC(nullptr);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hModelDC ? hModelDC : hScreen, nWidth, nHeight);
-    if (hScreen)
-        ::ReleaseDC(nullptr, hScreen);
-    return Adopt(hBitmap);
+    if (hModelDC)
+        return Adopt(::CreateCompatibleBitmap(hModelDC, nWidth, nHeight));
+    const CWindowDCHandle screen = ScopedGetDC(nullptr);
+    return screen && Adopt(::CreateCompatibleBitmap(screen.get(), nWidth, nHeight));
 }
 
 BOOL CSurfaceDC::Create32(int nWidth, int nHeight, DWORD dwFill, DWORD** ppBits)
@@ -161,8 +113,7 @@ BOOL CSurfaceDC::Create32(int nWidth, int nHeight, DWORD dwFill, DWORD** ppBits)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (!hBitmap || !Adopt(hBitmap))
+    if (!Adopt(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0)))
         return FALSE;
     DWORD* pPixels = static_cast<DWORD*>(pBits);
     for (size_t i = 0, n = static_cast<size_t>(nWidth) * nHeight; i < n; ++i)
@@ -175,20 +126,21 @@ BOOL CSurfaceDC::Create32(int nWidth, int nHeight, DWORD dwFill, DWORD** ppBits)
 BOOL CSurfaceDC::Adopt(HBITMAP hBitmap)
 {
     Release();
-    if (!hBitmap)
-        return FALSE;
+    // Locals free themselves in the reverse order on every failure below.
+    CGdiObjectHandle<HBITMAP> bitmap(hBitmap);
     BITMAP info = {};
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ hOriginal = hDC && ::GetObjectW(hBitmap, sizeof(info), &info) ? ::SelectObject(hDC, hBitmap) : nullptr;
-    if (!hOriginal || hOriginal == HGDI_ERROR) {
-        if (hDC)
-            ::DeleteDC(hDC);
-        ::DeleteObject(hBitmap);
+    if (!bitmap || !::GetObjectW(hBitmap, sizeof(info), &info))
         return FALSE;
-    }
-    CDC::Attach(hDC);
-    m_hBitmap = hBitmap;
-    m_hOriginalBitmap = hOriginal;
+    CMemoryDCHandle dc(::CreateCompatibleDC(nullptr));
+    if (!dc)
+        return FALSE;
+    CSelectedObject selection = ScopedSelectObject(dc.get(), hBitmap);
+    if (!selection)
+        return FALSE;
+    m_bitmap = std::move(bitmap);
+    m_dc = std::move(dc);
+    m_selection = std::move(selection);
+    Show(m_dc.get(), m_dc.get());
     m_nWidth = info.bmWidth;
     m_nHeight = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
     return TRUE;
@@ -196,78 +148,62 @@ BOOL CSurfaceDC::Adopt(HBITMAP hBitmap)
 
 void CSurfaceDC::Release()
 {
-    if (m_hDC) {
-        ::SelectObject(m_hDC, m_hOriginalBitmap);
-        ::DeleteDC(CDC::Detach());
-    }
-    if (m_hBitmap)
-        ::DeleteObject(m_hBitmap);
-    m_hBitmap = nullptr;
-    m_hOriginalBitmap = nullptr;
+    Show(nullptr, nullptr);
+    m_selection.reset();
+    m_dc.reset();
+    m_bitmap.reset();
     m_nWidth = 0;
     m_nHeight = 0;
 }
 
 void CSurfaceDC::Swap(CSurfaceDC& other)
 {
-    std::swap(m_hDC, other.m_hDC);
-    std::swap(m_hAttribDC, other.m_hAttribDC);
-    std::swap(m_hBitmap, other.m_hBitmap);
-    std::swap(m_hOriginalBitmap, other.m_hOriginalBitmap);
+    std::swap(m_bitmap, other.m_bitmap);
+    std::swap(m_dc, other.m_dc);
+    std::swap(m_selection, other.m_selection);
     std::swap(m_nWidth, other.m_nWidth);
     std::swap(m_nHeight, other.m_nHeight);
+    Show(m_dc.get(), m_dc.get());
+    other.Show(other.m_dc.get(), other.m_dc.get());
 }
 
 BOOL CSurfaceDC::DeleteDC()
 {
-    if (!m_hDC)
+    if (!m_dc)
         return FALSE;
     Release();
     return TRUE;
 }
 
-CDC* CDC::FromHandle(HDC hDC)
+CPaintDC::CPaintDC(CWnd* pWnd) : m_paint(ScopedBeginPaint(pWnd ? pWnd->m_hWnd : nullptr))
 {
-    return WfxTempDC(hDC);
-}
-
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
-{
-    if (HDC hDC = m_hWnd ? ::BeginPaint(m_hWnd, &m_ps) : nullptr)
-        Attach(hDC);
-}
-
-CPaintDC::~CPaintDC()
-{
-    CPaintDC::DeleteDC();
+    Show(m_paint.get(), m_paint.get());
 }
 
 BOOL CPaintDC::DeleteDC()
 {
-    if (!m_hDC)
+    if (!m_paint)
         return FALSE;
-    Detach();
-    return ::EndPaint(m_hWnd, &m_ps);
+    Show(nullptr, nullptr);
+    m_paint.reset();
+    return TRUE;
 }
 
-CClientDC::CClientDC(HWND hWnd, BOOL bWholeWindow) : m_hWnd(hWnd)
+CClientDC::CClientDC(HWND hWnd, BOOL bWholeWindow)
+    : m_window(bWholeWindow ? ScopedGetWindowDC(hWnd) : ScopedGetDC(hWnd))
 {
-    if (HDC hDC = bWholeWindow ? ::GetWindowDC(hWnd) : ::GetDC(hWnd))
-        Attach(hDC);
+    Show(m_window.get(), m_window.get());
 }
 
 CClientDC::CClientDC(CWnd* pWnd) : CClientDC(pWnd ? pWnd->m_hWnd : nullptr, FALSE) {}
 
-CClientDC::~CClientDC()
-{
-    CClientDC::DeleteDC();
-}
-
 BOOL CClientDC::DeleteDC()
 {
-    if (!m_hDC)
+    if (!m_window)
         return FALSE;
-    return ::ReleaseDC(m_hWnd, Detach()) == 1;
+    Show(nullptr, nullptr);
+    m_window.reset();
+    return TRUE;
 }
 
 CWindowDC::CWindowDC(CWnd* pWnd) : CClientDC(pWnd ? pWnd->m_hWnd : nullptr, TRUE) {}

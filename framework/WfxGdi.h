@@ -1,19 +1,21 @@
 // Rectangles, GDI objects and device contexts of the window framework: the
 // small part that off-screen drawing needs.
 //
-// Ownership:
+// Ownership: every handle is held by one owner from ScopedHandles.h, kept
+// privately by the class that frees it.
 // - A CGdiObject (CBitmap) owns the object it created or attached and deletes
 //   it when it is destroyed or DeleteObject is called; Detach hands it back.
-//   Wrappers from CBitmap::FromHandle are temporaries that only borrow their
-//   handle and never delete it.
-// - A CDC owns the device context it created or attached and deletes it
-//   (DeleteDC) when it is destroyed; Detach hands it back. Each kind of
-//   context has its own form that frees it the way it must be freed:
-//   CPaintDC (EndPaint), CClientDC and CWindowDC (ReleaseDC), CSurfaceDC (an
-//   off-screen surface: its bitmap too). CDC::FromHandle wrappers only borrow.
+// - A CDC made empty owns the memory context it creates or attaches; a CDC
+//   made from a handle only borrows that handle for its own life and never
+//   frees it: the form for a context a message hands in (CDC dc(hDC)). Each
+//   kind of context that must be freed its own way has its own form: CPaintDC
+//   (EndPaint), CClientDC and CWindowDC (ReleaseDC), CSurfaceDC (an
+//   off-screen surface: its bitmap too).
 #pragma once
 
 #include <windows.h>
+
+#include "ScopedHandles.h"
 
 class CDC;
 class CWnd;
@@ -42,18 +44,19 @@ public:
 class CGdiObject {
 public:
     CGdiObject() = default;
-    virtual ~CGdiObject();
+    virtual ~CGdiObject() = default;
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
 
-    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    HGDIOBJ GetSafeHandle() const { return m_object.get(); }
     // Takes ownership; fails when this wrapper already holds an object.
     BOOL Attach(HGDIOBJ hObject);
-    HGDIOBJ Detach();
-    // Deletes the held object; FALSE when there is none or GDI refuses.
+    HGDIOBJ Detach() { return m_object.release(); }
+    // Deletes the held object; FALSE when there is none.
     BOOL DeleteObject();
 
-    HGDIOBJ m_hObject = nullptr;
+private:
+    CGdiObjectHandle<HGDIOBJ> m_object;
 };
 
 class CBitmap : public CGdiObject {
@@ -61,42 +64,37 @@ public:
     // A bitmap in the format of pDC's device; fails when this wrapper already
     // holds an object.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
-    operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
-
-    // A temporary wrapper that borrows hBitmap (null for a null handle). It is
-    // owned by the calling thread and stays valid until the thread's message
-    // loop is idle (WfxDeleteTempMaps) or the thread ends; the same handle
-    // gives the same wrapper.
-    static CBitmap* FromHandle(HBITMAP hBitmap);
-    // Frees the calling thread's temporaries of every kind (their handles stay
-    // untouched).
-    static void DeleteTempMap();
+    operator HBITMAP() const { return static_cast<HBITMAP>(GetSafeHandle()); }
 };
 
 class CDC {
 public:
     CDC() = default;
-    virtual ~CDC();
+    // Borrows hDC for this object's life, for output and attribute queries
+    // alike; never frees it.
+    explicit CDC(HDC hDC) : m_hDC(hDC), m_hAttribDC(hDC) {}
+    virtual ~CDC() = default;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
     HDC GetSafeHdc() const { return m_hDC; }
-    // A temporary wrapper that borrows hDC, as CBitmap::FromHandle.
-    static CDC* FromHandle(HDC hDC);
+    HDC GetAttribHdc() const { return m_hAttribDC; }
     BOOL IsPrinting() const { return m_bPrinting; }
+    // Whoever prepares a printer context says so; drawing helpers such as
+    // CMemDC then draw on it directly.
+    void SetPrinting(BOOL bPrinting) { m_bPrinting = bPrinting; }
 
-    // Takes ownership of hDC for output and attribute queries alike; fails
-    // for a null handle or when this CDC already holds a context.
+    // Takes ownership of hDC (DeleteDC); fails for a null handle or when this
+    // CDC already holds a context.
     BOOL Attach(HDC hDC);
+    // Hands back the context this CDC owns (null for one it only borrows).
     HDC Detach();
-    // A memory context compatible with pDC (the screen for null).
+    // A memory context compatible with pDC (the screen for null), owned.
     BOOL CreateCompatibleDC(CDC* pDC);
-    // Deletes the context this object owns (a surface frees its bitmap too).
+    // Deletes the context this object owns (a surface frees its bitmap too);
+    // FALSE when it owns none.
     virtual BOOL DeleteDC();
 
-    // Selects pBitmap and returns the bitmap selected before, as a temporary
-    // (CBitmap::FromHandle); null on failure.
-    CBitmap* SelectObject(CBitmap* pBitmap);
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
     int GetClipBox(LPRECT lpRect) const;
     // Returns the previous window origin.
@@ -110,9 +108,20 @@ public:
     BOOL AlphaBlend(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, BYTE constantAlpha,
                     BOOL bSourceAlpha = TRUE);
 
+protected:
+    // Draws through contexts held elsewhere: a derived class's own owner, or
+    // a target borrowed for a while. Null for both shows nothing.
+    void Show(HDC hDC, HDC hAttribDC)
+    {
+        m_hDC = hDC;
+        m_hAttribDC = hAttribDC;
+    }
+
+private:
+    CMemoryDCHandle m_owned;  // the memory context this CDC created or attached
     HDC m_hDC = nullptr;        // output
     HDC m_hAttribDC = nullptr;  // attribute queries; the same as m_hDC unless borrowed otherwise
-    BOOL m_bPrinting = FALSE;   // set by whoever prepares a printer context
+    BOOL m_bPrinting = FALSE;
 };
 
 // The paint context of a window for one WM_PAINT: BeginPaint when made,
@@ -120,13 +129,11 @@ public:
 class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* pWnd);
-    ~CPaintDC() override;
     BOOL DeleteDC() override;
-
-    PAINTSTRUCT m_ps = {};
+    const PAINTSTRUCT& PaintStruct() const { return m_paint.get().ps; }
 
 private:
-    HWND m_hWnd;
+    CPaintDCHandle m_paint;
 };
 
 // A window's client-area context (GetDC), given back with ReleaseDC, never
@@ -136,11 +143,10 @@ public:
     explicit CClientDC(CWnd* pWnd);
     // bWholeWindow: the whole window's context (GetWindowDC) instead.
     explicit CClientDC(HWND hWnd, BOOL bWholeWindow = FALSE);
-    ~CClientDC() override;
     BOOL DeleteDC() override;
 
 private:
-    HWND m_hWnd;
+    CWindowDCHandle m_window;
 };
 
 // A window's whole-window context (GetWindowDC), given back with ReleaseDC.
@@ -156,7 +162,6 @@ public:
 class CSurfaceDC : public CDC {
 public:
     CSurfaceDC() = default;
-    ~CSurfaceDC() override;
 
     // A bitmap in the format of hModelDC (the screen for null). Any surface
     // held before is released first; on failure the surface is empty.
@@ -173,18 +178,21 @@ public:
     void Swap(CSurfaceDC& other);
     BOOL DeleteDC() override;
 
-    BOOL IsReady() const { return m_hDC != nullptr; }
+    BOOL IsReady() const { return static_cast<bool>(m_dc); }
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
-    operator HDC() const { return m_hDC; }
+    operator HDC() const { return m_dc.get(); }
 
     // A surface's context stays with its bitmap.
     BOOL Attach(HDC) = delete;
     HDC Detach() = delete;
 
 private:
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOriginalBitmap = nullptr;
+    // Freed in the reverse order: the bitmap is selected out, then the
+    // context goes, then the bitmap.
+    CGdiObjectHandle<HBITMAP> m_bitmap;
+    CMemoryDCHandle m_dc;
+    CSelectedObject m_selection;
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

@@ -5,28 +5,20 @@
 #include <new>
 #include <vector>
 
-#include "WfxGdi.h"
 #include "WfxWnd.h"
 
 namespace {
 
-// How a borrowing wrapper takes and gives back its handle without owning it.
-void Borrow(CWnd* pWnd, HWND hWnd) { pWnd->m_hWnd = hWnd; }
-void GiveBack(CWnd* pWnd) { pWnd->m_hWnd = nullptr; }
-void Borrow(CDC* pDC, HDC hDC) { pDC->m_hDC = pDC->m_hAttribDC = hDC; }
-void GiveBack(CDC* pDC) { pDC->m_hDC = pDC->m_hAttribDC = nullptr; }
-void Borrow(CBitmap* pBitmap, HBITMAP hBitmap) { pBitmap->m_hObject = hBitmap; }
-void GiveBack(CBitmap* pBitmap) { pBitmap->m_hObject = nullptr; }
-
-template <class T, class H>
-class CTempMap {
+// Window wrappers that borrow their handle: each gives it back, without
+// destroying the window, before it is freed.
+class CTempWindowMap {
 public:
-    CTempMap() = default;
-    ~CTempMap() { Clear(); }
-    CTempMap(const CTempMap&) = delete;
-    CTempMap& operator=(const CTempMap&) = delete;
+    CTempWindowMap() = default;
+    ~CTempWindowMap() { Clear(); }
+    CTempWindowMap(const CTempWindowMap&) = delete;
+    CTempWindowMap& operator=(const CTempWindowMap&) = delete;
 
-    T* Lookup(H handle)
+    CWnd* Lookup(HWND handle)
     {
         if (!handle)
             return nullptr;
@@ -34,10 +26,10 @@ public:
             if (item.first == handle)
                 return item.second;
         }
-        T* pObject = new (std::nothrow) T;
+        CWnd* pObject = new (std::nothrow) CWnd;
         if (!pObject)
             return nullptr;
-        Borrow(pObject, handle);
+        pObject->m_hWnd = handle;
         m_items.emplace_back(handle, pObject);
         return pObject;
     }
@@ -45,21 +37,19 @@ public:
     void Clear()
     {
         for (const auto& item : m_items) {
-            GiveBack(item.second);
+            item.second->m_hWnd = nullptr;
             delete item.second;
         }
         m_items.clear();
     }
 
 private:
-    std::vector<std::pair<H, T*>> m_items;
+    std::vector<std::pair<HWND, CWnd*>> m_items;
 };
 
 struct WfxThreadData {
     WfxThreadState state;
-    CTempMap<CWnd, HWND> tempWindows;
-    CTempMap<CDC, HDC> tempDCs;
-    CTempMap<CBitmap, HBITMAP> tempBitmaps;
+    CTempWindowMap tempWindows;
 };
 
 // Each thread's data lives in a fiber-local slot whose callback frees it when
@@ -120,23 +110,8 @@ CWnd* WfxTempWnd(HWND hWnd)
     return pData ? pData->tempWindows.Lookup(hWnd) : nullptr;
 }
 
-CDC* WfxTempDC(HDC hDC)
-{
-    WfxThreadData* pData = ThreadData();
-    return pData ? pData->tempDCs.Lookup(hDC) : nullptr;
-}
-
-CBitmap* WfxTempBitmap(HBITMAP hBitmap)
-{
-    WfxThreadData* pData = ThreadData();
-    return pData ? pData->tempBitmaps.Lookup(hBitmap) : nullptr;
-}
-
 void WfxDeleteTempMaps()
 {
-    if (WfxThreadData* pData = ThreadData()) {
+    if (WfxThreadData* pData = ThreadData())
         pData->tempWindows.Clear();
-        pData->tempDCs.Clear();
-        pData->tempBitmaps.Clear();
-    }
 }

@@ -1,7 +1,7 @@
 // What the framework keeps for each thread that has windows: the map from
 // window handles to their objects, the object whose window is being created,
-// the message being handled, and the borrowing wrappers that FromHandle hands
-// out. Made on a thread's first use, so plain CreateThread threads get one
+// the message being handled, and the borrowing window wrappers that
+// CWnd::FromHandle hands out. Made on a thread's first use, so plain CreateThread threads get one
 // too, and freed when the thread ends.
 #pragma once
 
@@ -10,8 +10,6 @@
 #include <unordered_map>
 
 class CWnd;
-class CDC;
-class CBitmap;
 
 struct WfxThreadState {
     std::unordered_map<HWND, CWnd*> windows;  // windows bound to an object of this thread
@@ -23,12 +21,13 @@ struct WfxThreadState {
 // process, or no memory): no window can then be made or bound on it.
 WfxThreadState* WfxGetThreadState();
 
-// Borrowing wrappers for a handle: the same wrapper for the same handle until
-// WfxDeleteTempMaps; they never free the handle. Null for a null handle.
+// A borrowing wrapper for a window that has no object of its own: the same
+// wrapper for the same handle until WfxDeleteTempMaps; it never destroys the
+// window. Null for a null handle.
 CWnd* WfxTempWnd(HWND hWnd);
-CDC* WfxTempDC(HDC hDC);
-CBitmap* WfxTempBitmap(HBITMAP hBitmap);
 
 // Frees the calling thread's borrowing wrappers; message loops call it when
-// the queue is empty, so no pointer from FromHandle survives an idle moment.
+// the queue is empty, so no pointer from CWnd::FromHandle survives an idle
+// moment. Device contexts are never wrapped this way: a context a message
+// hands in is borrowed by a CDC on the handler's stack.
 void WfxDeleteTempMaps();

@@ -1,5 +1,6 @@
 #include "WfxWnd.h"
 
+#include <cassert>
 #include <cwchar>
 #include <list>
 #include <string>
@@ -14,6 +15,9 @@ namespace {
 // handlers send messages of their own.
 LRESULT DispatchToObject(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Only a live binding is dispatched to: the object holds the window it
+    // is mapped from.
+    assert(pWnd && pWnd->m_hWnd == hWnd);
     // A bound window's thread has its state.
     WfxThreadState& state = *WfxGetThreadState();
     const MSG previous = state.current;
@@ -93,7 +97,10 @@ BOOL CWnd::Bind(HWND hWnd, WNDPROC pfnSuper)
     WfxThreadState* pState = WfxGetThreadState();
     if (!hWnd || !pState || m_hWnd || FromHandlePermanent(hWnd))
         return FALSE;
-    pState->windows[hWnd] = this;
+    // The checks above leave no earlier binding of the window to replace.
+    const bool bNew = pState->windows.emplace(hWnd, this).second;
+    assert(bNew);
+    static_cast<void>(bNew);
     m_hWnd = hWnd;
     m_pfnSuper = pfnSuper;
     return TRUE;
@@ -262,7 +269,9 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT* pResult)
 {
     if (message < WM_CTLCOLORMSGBOX || message > WM_CTLCOLORSTATIC)
         return FALSE;
-    HBRUSH hBrush = CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)), message - WM_CTLCOLORMSGBOX);
+    // The context is the control's for this message only: borrowed, never freed.
+    CDC dc(reinterpret_cast<HDC>(wParam));
+    HBRUSH hBrush = CtlColor(&dc, message - WM_CTLCOLORMSGBOX);
     if (!hBrush)
         return FALSE;
     *pResult = reinterpret_cast<LRESULT>(hBrush);

@@ -64,6 +64,7 @@ public:
     // it, with the parent's answer in *pResult.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Reflected WM_CTLCOLOR*; null lets the parent answer as it would anyway.
+    // pDC borrows the message's context for this call only.
     virtual HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     // After WM_NCDESTROY, when the object is no longer bound.
     virtual void PostNcDestroy() {}

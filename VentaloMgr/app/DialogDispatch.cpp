@@ -1,7 +1,7 @@
 #include "DialogDispatch.h"
 
 #include "DialogState.h"
-#include "ManagerMessages.h"
+#include "MainFrame.h"
 #include "MessageDlg.h"
 #include "WelcomeDlg.h"
 

@@ -6,7 +6,6 @@
 #include "DialogState.h"
 #include "DisplayScale.h"
 #include "LangClass.h"
-#include "ManagerMessages.h"
 #include "ManagerNames.h"
 #include "ScopedHandles.h"
 #include "SettingsStore.h"

@@ -7,6 +7,12 @@
 #include "ChildView.h"
 #include "WfxApp.h"
 
+// What the frame is told, besides WM_CLOSE:
+// start-up -> frame: run a dialog (lParam: the page state);
+constexpr UINT WM_START_DIALOG = WM_USER + 301;
+// dialog thread -> frame: the dialogs are done.
+constexpr UINT WM_DIALOGS_DONE = WM_USER + 222;
+
 class CMainFrame : public CFrameWnd {
 public:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "DialogDispatch.h"
-#include "ManagerMessages.h"
+#include "MainFrame.h"
 #include "ManagerNames.h"
 #include "ModuleDirectory.h"
 #include "SettingsStore.h"

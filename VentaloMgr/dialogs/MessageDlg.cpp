@@ -1,7 +1,6 @@
 #include "MessageDlg.h"
 
 #include "DialogState.h"
-#include "ManagerMessages.h"
 #include "SkinConstants.h"
 #include "Texts.h"
 #include "resource.h"
@@ -36,11 +35,9 @@ const ResultMessage kResultMessages[] = {
 
 }  // namespace
 
-CMessageDlg::CMessageDlg() : CSkinDialog(IDD_MESSAGE) {}
-
-CMessageDlg::~CMessageDlg()
+CMessageDlg::CMessageDlg() : CSkinDialog(IDD_MESSAGE, g_hWndMessageDlg)
 {
-    g_hWndMessageDlg = nullptr;
+    RegisterButtons({&m_btnMinimize, &m_btnClose, &m_btnOK});
 }
 
 void CMessageDlg::DoDataExchange(CDataExchange* pDX)
@@ -51,18 +48,10 @@ void CMessageDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_BTN_CLOSE, m_btnClose);
 }
 
-BOOL CMessageDlg::OnInitDialog()
+void CMessageDlg::ComposePage(HMODULE hModule)
 {
-    CSkinDialog::OnInitDialog();
-    SetIconsAndAccelerators();
-    PaintMessage(::GetModuleHandleW(nullptr));
+    PaintMessage(hModule);
     InitMessageControls();
-    FitWindowToPage();
-    SetWindowText(g_strProductTitle);
-    g_hWndMessageDlg = m_hWnd;
-    m_bReleased = FALSE;
-    m_fade.StartFadeIn(m_hWnd);
-    return TRUE;
 }
 
 void CMessageDlg::PaintMessage(HMODULE hModule)
@@ -112,12 +101,4 @@ BOOL CMessageDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     default:
         return CSkinDialog::OnCommand(wParam, lParam);
     }
-}
-
-void CMessageDlg::ReleaseResources()
-{
-    m_btnMinimize.ReleaseImages();
-    m_btnClose.ReleaseImages();
-    m_btnOK.ReleaseImages();
-    CSkinDialog::ReleaseResources();
 }

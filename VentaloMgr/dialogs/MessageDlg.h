@@ -8,7 +8,6 @@
 class CMessageDlg : public CSkinDialog {
 public:
     CMessageDlg();
-    ~CMessageDlg() override;
 
     CGdipButton m_btnOK;
     CGdipButton m_btnMinimize;  // in the template, never shown
@@ -16,9 +15,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
+    void ComposePage(HMODULE hModule) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void ReleaseResources() override;
 
 private:
     void PaintMessage(HMODULE hModule);

@@ -1,11 +1,13 @@
 #include "SkinDialog.h"
 
+#include <cassert>
+
 #include "DisplayScale.h"
 #include "ImageResources.h"
-#include "ManagerMessages.h"
 #include "MemDC.h"
 #include "OffscreenSurface.h"
 #include "SkinConstants.h"
+#include "Texts.h"
 #include "resource.h"
 
 const ButtonPictures kCloseButtonPictures = {L"BTN_CLOSE_NORMAL", L"BTN_CLOSE_HOVER", L"BTN_CLOSE_DOWN", nullptr};
@@ -19,21 +21,42 @@ int px(int n)
     return ScaledSize(n, g_fDisplayScale);
 }
 
-CSkinDialog::CSkinDialog(UINT nIDTemplate) : CDialog(nIDTemplate)
+CSkinDialog::CSkinDialog(UINT nIDTemplate, std::atomic<HWND>& hWndPublished)
+    : CDialog(nIDTemplate), m_gdiplus(StartGdiplus()), m_hWndPublished(hWndPublished)
 {
     m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
 }
 
 CSkinDialog::~CSkinDialog()
 {
+    m_hWndPublished = nullptr;
     // The window (and with it every control drawing with GDI+) is gone by
     // now, unless the dialog never ran its loop.
     if (m_hWnd)
         DestroyWindow();
-    if (m_gdiplusToken)
-        Gdiplus::GdiplusShutdown(m_gdiplusToken);
+}
+
+BOOL CSkinDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetIconsAndAccelerators();
+    ComposePage(::GetModuleHandleW(nullptr));
+    FitWindowToPage();
+    SetWindowText(g_strProductTitle);
+    m_hWndPublished = m_hWnd;
+    m_bReleased = FALSE;
+    OnOpened();
+    m_fade.StartFadeIn(m_hWnd);
+    return TRUE;
+}
+
+void CSkinDialog::RegisterButtons(std::initializer_list<CGdipButton*> buttons)
+{
+    for (CGdipButton* pButton : buttons) {
+        assert(m_nButtons < kMaxButtons);
+        if (m_nButtons < kMaxButtons)
+            m_buttons[m_nButtons++] = pButton;
+    }
 }
 
 BOOL CSkinDialog::PreTranslateMessage(MSG* pMsg)
@@ -52,11 +75,10 @@ void CSkinDialog::SetIconsAndAccelerators()
 
 BOOL CSkinDialog::PaintBackground(LPCWSTR pszPicture, int nDesignWidth, int nDesignHeight, HMODULE hModule)
 {
-    m_hWindowDC = std::make_unique<CClientDC>(this);
-    Gdiplus::Bitmap* pPicture = nullptr;
-    BOOL bPicture = LoadBitmapResource(&pPicture, pszPicture, L"IMAGE", hModule);
-    const CGdiplusBitmap picture(pPicture);
-    bPicture = bPicture && CreateImageSurfacePair(picture.get(), &m_hImageDC, &m_hBackDC);
+    m_hWindowDC = ScopedGetDC(m_hWnd);
+    CGdiplusBitmap picture;
+    const BOOL bPicture = LoadBitmapResource(picture.receive(), pszPicture, L"IMAGE", hModule)
+                          && CreateImageDCPair(picture.get(), nullptr, nullptr, &m_hImageDC, &m_hBackDC);
     if (!bPicture) {
         // The picture is part of the program; should it be missing, the page
         // still gets its size, in the background's own dark tone.
@@ -104,6 +126,8 @@ void CSkinDialog::DrawPageText(CTextGraphics& graphics, const CString& strText, 
 
 void CSkinDialog::ReleaseResources()
 {
+    for (int i = 0; i < m_nButtons; ++i)
+        m_buttons[i]->ReleaseImages();
     m_hImageDC.Release();
     m_hBackDC.Release();
     m_hWindowDC.reset();
@@ -115,7 +139,8 @@ BOOL CSkinDialog::OnEraseBkgnd(HDC hDC)
     Default();
     CRect rcClient;
     GetClientRect(&rcClient);
-    CMemDC buffer(CDC::FromHandle(hDC), rcClient);
+    CDC target(hDC);
+    CMemDC buffer(&target, rcClient);
     buffer.BitBlt(rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(), &m_hBackDC, rcClient.left,
                   rcClient.top, SRCCOPY);
     return TRUE;

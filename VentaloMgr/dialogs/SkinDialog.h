@@ -1,11 +1,13 @@
 // What the reminder/settings dialog and the result message share: a
 // caption-less dialog painted from a back buffer that holds its composed
-// page, its own GDI+ start-up, icon and accelerators, the fade in and out,
-// the caption strip that drags the window, and the clean-up on the first
-// WM_DESTROY. The handlers here are the very same functions for both.
+// page, its own GDI+ start-up, icon and accelerators, the one opening
+// sequence, the fade in and out, the caption strip that drags the window,
+// the window handle published for other threads, and the clean-up on the
+// first WM_DESTROY. The handlers here are the very same functions for both.
 #pragma once
 
-#include <memory>
+#include <atomic>
+#include <initializer_list>
 
 #include "FadeDialogEffect.h"
 #include "GdipButton.h"
@@ -25,6 +27,10 @@ extern const ButtonPictures kMinimizeButtonPictures;
 extern const ButtonPictures kStandardButtonPictures;
 extern const ButtonPictures kLongButtonPictures;
 
+// The end of a fade-out -> the dialog: end through OnOK / OnCancel.
+constexpr UINT WM_END_DIALOG_OK = WM_USER + 401;
+constexpr UINT WM_END_DIALOG_CANCEL = WM_USER + 402;
+
 // Design units to back-buffer pixels: trunc(n x g_fDisplayScale + 0.5), per value.
 int px(int n);
 
@@ -33,7 +39,9 @@ public:
     // Region 0 of every page: the caption strip, which drags the window.
     static constexpr int kCaptionRegion = 0;
 
-    explicit CSkinDialog(UINT nIDTemplate);
+    // hWndPublished holds the dialog's window from the end of its opening
+    // until the object goes, for threads that close it with WM_CLOSE.
+    CSkinDialog(UINT nIDTemplate, std::atomic<HWND>& hWndPublished);
     ~CSkinDialog() override;
 
     int m_nWidth = 0;   // the scaled background picture's size, which is the window's
@@ -46,9 +54,21 @@ protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The opening, the same for every page: the controls are bound, the
+    // icons and accelerators set, the page composed (ComposePage), the
+    // window fitted to it and titled, its handle published, OnOpened run,
+    // and the fade-in started.
+    BOOL OnInitDialog() override;
 
-    // OnInitDialog's shared steps.
-    void SetIconsAndAccelerators();
+    // Composes the page into the back buffer and sets up its controls.
+    virtual void ComposePage(HMODULE hModule) = 0;
+    // Once the window is published, before it fades in.
+    virtual void OnOpened() {}
+    // The page's picture buttons, whose pictures the clean-up releases in
+    // this order; each derived dialog names them once, when it is made.
+    void RegisterButtons(std::initializer_list<CGdipButton*> buttons);
+
+    // ComposePage's shared steps.
     // Takes the window's drawing context, then puts the picture into the
     // image surface and the back buffer. Without the picture (FALSE) the
     // page is a plain dark surface of the picture's design size, so that its
@@ -58,7 +78,6 @@ protected:
     void SetMouseRegions(const MouseRegion* pCheckBox);
     void SetupButton(CGdipButton& button, const ButtonPictures& pictures, BOOL bStartDisabled, int x, int y,
                      const CString* pCaption);
-    void FitWindowToPage();
     // Draws a text into the back buffer (drawing only).
     void DrawPageText(CTextGraphics& graphics, const CString& strText, int x, int y, int nWidth, int nHeight,
                       int nAlign);
@@ -73,15 +92,24 @@ protected:
     // Frees what the page holds; runs once, on the first WM_DESTROY.
     virtual void ReleaseResources();
 
+    // First, so that GDI+ is shut down only after everything else here.
+    CGdiplusSession m_gdiplus;
     HICON m_hIcon = nullptr;     // shared resource icon: never destroyed
     HACCEL m_hAccel = nullptr;   // resource table: freed with the module
-    ULONG_PTR m_gdiplusToken = 0;
-    std::unique_ptr<CClientDC> m_hWindowDC;  // the window's own context, from PaintBackground to the clean-up
+    CWindowDCHandle m_hWindowDC;  // the window's own context, from PaintBackground to the clean-up
     CSurfaceDC m_hBackDC;   // the composed page
     CSurfaceDC m_hImageDC;  // the untouched scaled background
     BOOL m_bReleased = TRUE;
 
 private:
+    static constexpr int kMaxButtons = 5;
+
+    std::atomic<HWND>& m_hWndPublished;
+    CGdipButton* m_buttons[kMaxButtons] = {};
+    int m_nButtons = 0;
+
+    void SetIconsAndAccelerators();
+    void FitWindowToPage();
     void OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(HDC hDC);
 };

@@ -2,7 +2,6 @@
 
 #include "DialogState.h"
 #include "EventSignal.h"
-#include "ManagerMessages.h"
 #include "SkinConstants.h"
 #include "Texts.h"
 #include "VentaloNames.h"
@@ -18,7 +17,10 @@ constexpr DWORD kWorkerStopTimeoutMs = 1500;
 
 }  // namespace
 
-CWelcomeDlg::CWelcomeDlg() : CSkinDialog(IDD_WELCOME) {}
+CWelcomeDlg::CWelcomeDlg() : CSkinDialog(IDD_WELCOME, g_hWndWelcomeDlg)
+{
+    RegisterButtons({&m_btnMinimize, &m_btnClose, &m_btnOK, &m_btnCancel, &m_btnLater});
+}
 
 CWelcomeDlg::~CWelcomeDlg()
 {
@@ -26,7 +28,6 @@ CWelcomeDlg::~CWelcomeDlg()
         m_pCombo->Destroy();
         m_pCombo.reset();
     }
-    g_hWndWelcomeDlg = nullptr;
     m_checkBox.ReleaseImages();
 }
 
@@ -40,21 +41,16 @@ void CWelcomeDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_BTN_CLOSE, m_btnClose);
 }
 
-BOOL CWelcomeDlg::OnInitDialog()
+void CWelcomeDlg::ComposePage(HMODULE hModule)
 {
-    CSkinDialog::OnInitDialog();
-    SetIconsAndAccelerators();
-    HMODULE hModule = ::GetModuleHandleW(nullptr);
     PaintPage(hModule);
     InitControls(hModule);
-    FitWindowToPage();
-    SetWindowText(g_strProductTitle);
-    g_hWndWelcomeDlg = m_hWnd;
-    if (g_nDialogState == DialogStateSettingsOn)
+}
+
+void CWelcomeDlg::OnOpened()
+{
+    if (m_nPage == DialogStateSettingsOn)
         StartTimeUpdateWorker();
-    m_fade.StartFadeIn(m_hWnd);
-    m_bReleased = FALSE;
-    return TRUE;
 }
 
 void CWelcomeDlg::StartTimeUpdateWorker()
@@ -86,11 +82,6 @@ void CWelcomeDlg::ReleaseResources()
         }
         g_hTimeUpdateStop.reset();
     }
-    m_btnMinimize.ReleaseImages();
-    m_btnClose.ReleaseImages();
-    m_btnOK.ReleaseImages();
-    m_btnCancel.ReleaseImages();
-    m_btnLater.ReleaseImages();
     CSkinDialog::ReleaseResources();
 }
 
@@ -141,7 +132,7 @@ BOOL CWelcomeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CWelcomeDlg::LeaveWithoutChange(CGdipButton* pClicked)
 {
-    if (g_nDialogState == DialogStateRemind)
+    if (m_nPage == DialogStateRemind)
         SignalServiceEvent(EVENT_REMIND_LATER);
     if (pClicked)
         pClicked->SetAnimate(FALSE);
@@ -150,33 +141,35 @@ void CWelcomeDlg::LeaveWithoutChange(CGdipButton* pClicked)
 
 // A result state is left only when the service received the signal it
 // confirms; a lost signal (service not running) must not be reported as done.
+// The page decides; g_nDialogState is written only with the result.
 void CWelcomeDlg::OnBnClickedOk()
 {
-    const int nState = g_nDialogState;
-    if (nState == DialogStateRemind) {
+    int nResult = DialogStateNone;
+    if (m_nPage == DialogStateRemind) {
         SignalServiceEvent(EVENT_TIME_RESET);
         if (m_bChecked && SignalServiceEvent(EVENT_FUNC_DISABLE))
-            g_nDialogState = DialogStateRemindTurnedOff;
-    } else if (nState == DialogStateSettingsOn || nState == DialogStateSettingsOff) {
-        if (nState == DialogStateSettingsOn && m_nSelection == 1 && SignalServiceEvent(EVENT_FUNC_DISABLE))
-            g_nDialogState = DialogStateTurnedOff;
-        else if (nState == DialogStateSettingsOff && m_nSelection == 0 && SignalServiceEvent(EVENT_FUNC_ENABLE))
-            g_nDialogState = DialogStateTurnedOn;
-        if (m_bChecked && SignalServiceEvent(EVENT_TIME_RESET)
-            && (g_nDialogState == DialogStateSettingsOn || g_nDialogState == DialogStateSettingsOff))
-            g_nDialogState = DialogStateTimeReset;
+            nResult = DialogStateRemindTurnedOff;
+    } else if (m_nPage == DialogStateSettingsOn || m_nPage == DialogStateSettingsOff) {
+        if (m_nPage == DialogStateSettingsOn && m_nSelection == 1 && SignalServiceEvent(EVENT_FUNC_DISABLE))
+            nResult = DialogStateTurnedOff;
+        else if (m_nPage == DialogStateSettingsOff && m_nSelection == 0 && SignalServiceEvent(EVENT_FUNC_ENABLE))
+            nResult = DialogStateTurnedOn;
+        // Switching off and resetting together is reported as switching off.
+        if (m_bChecked && SignalServiceEvent(EVENT_TIME_RESET) && nResult == DialogStateNone)
+            nResult = DialogStateTimeReset;
     }
+    if (nResult != DialogStateNone)
+        g_nDialogState = nResult;
     m_btnOK.SetAnimate(FALSE);
     m_fade.StartFadeOut(m_hWnd, WM_END_DIALOG_OK);
 }
 
 void CWelcomeDlg::UpdateOkButton()
 {
-    const int nState = g_nDialogState;
-    if (nState != DialogStateSettingsOn && nState != DialogStateSettingsOff)
+    if (m_nPage != DialogStateSettingsOn && m_nPage != DialogStateSettingsOff)
         return;
-    const BOOL bWanted = m_bChecked || (nState == DialogStateSettingsOn && m_nSelection == 1)
-                         || (nState == DialogStateSettingsOff && m_nSelection == 0);
+    const BOOL bWanted = m_bChecked || (m_nPage == DialogStateSettingsOn && m_nSelection == 1)
+                         || (m_nPage == DialogStateSettingsOff && m_nSelection == 0);
     if (m_btnOK.m_bDisabled == !bWanted)
         return;
     m_btnOK.SetDisabled(!bWanted);

@@ -13,6 +13,9 @@
 #include "ScopedHandles.h"
 #include "SkinDialog.h"
 
+// The Time Update worker -> the settings page: the usage hours changed.
+constexpr UINT WM_TIME_UPDATE = WM_USER + 302;
+
 // The Time Update worker of the settings page (reminders on): its stop event
 // and its thread; both empty when no worker runs.
 extern CKernelHandle g_hTimeUpdateStop;
@@ -45,7 +48,8 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
+    void ComposePage(HMODULE hModule) override;
+    void OnOpened() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

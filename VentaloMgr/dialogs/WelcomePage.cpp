@@ -52,6 +52,8 @@ void CWelcomeDlg::DrawHoursLine(CTextGraphics& graphics)
 void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
 {
     if (bHoursOnly) {
+        // The state, not the page: once OK has left a result the page is
+        // fading out and its hours stay as they were.
         if (g_nDialogState != DialogStateSettingsOn || !m_hBackDC.IsReady() || !m_hWindowDC)
             return;
         const RECT rc = HoursRect();
@@ -64,7 +66,7 @@ void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
         }
         // Child windows keep their pixels: the combo box's face reaches down
         // into the line at 1.0, and nothing would paint it again.
-        const HDC hWindowDC = m_hWindowDC->GetSafeHdc();
+        const HDC hWindowDC = m_hWindowDC.get();
         for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
             RECT rcChild;
             if (!::IsWindowVisible(hChild) || !::GetWindowRect(hChild, &rcChild))
@@ -72,7 +74,7 @@ void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
             ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcChild), 2);
             ::ExcludeClipRect(hWindowDC, rcChild.left, rcChild.top, rcChild.right, rcChild.bottom);
         }
-        m_hWindowDC->BitBlt(rc.left, rc.top, nWidth, nHeight, &m_hBackDC, rc.left, rc.top, SRCCOPY);
+        ::BitBlt(hWindowDC, rc.left, rc.top, nWidth, nHeight, m_hBackDC, rc.left, rc.top, SRCCOPY);
         ::SelectClipRgn(hWindowDC, nullptr);
         return;
     }
@@ -140,7 +142,7 @@ void CWelcomeDlg::CreateCheckBox()
 {
     if (!HasCheckBox())
         return;
-    m_checkBox.Create(m_hWnd, m_hWindowDC->GetSafeHdc(), m_hBackDC, m_rcCheckBox.fX, m_rcCheckBox.fY,
+    m_checkBox.Create(m_hWnd, m_hWindowDC.get(), m_hBackDC, m_rcCheckBox.fX, m_rcCheckBox.fY,
                       m_rcCheckBox.fWidth, m_rcCheckBox.fHeight, m_nCheckGap, m_strCheckLabel, kAlignLeftMiddle,
                       m_nCheckStyle, m_nCheckStyle, m_nCheckStyle);
     m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, false, false), false);

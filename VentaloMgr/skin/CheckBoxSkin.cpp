@@ -16,15 +16,6 @@ namespace {
 // format.
 const DWORD kOpaqueBlack = 0xFF000000;
 
-// A device context that the check box only borrows (the owner's back buffer
-// and window surface), seen through the framework's CDC for one call and
-// handed back, never deleted.
-class CBorrowedDC : public CDC {
-public:
-    explicit CBorrowedDC(HDC hDC) { Attach(hDC); }
-    ~CBorrowedDC() override { Detach(); }
-};
-
 // Copies the whole of pImage to (x, y) of pDest. A look that was never made
 // draws nothing, so a missing picture leaves the page as it was.
 void PutImage(CDC* pDest, int x, int y, CSurfaceDC* pImage)
@@ -53,15 +44,13 @@ void TakeImage(CSurfaceDC* pImage, CDC* pSource, int x, int y)
 // missing or cannot be decoded.
 BOOL LoadScaledStrip(CSurfaceDC* pStrip, int* pnWidth, int* pnHeight)
 {
-    Gdiplus::Bitmap* pPicture = nullptr;
-    if (!LoadImageBitmap(L"CHX_CHECK", GetModuleHandleW(nullptr), &pPicture))
+    CGdiplusBitmap picture;
+    if (!LoadImageBitmap(L"CHX_CHECK", GetModuleHandleW(nullptr), picture.receive()))
         return FALSE;
-    const float fScale = CheckBoxStripScale(g_fDisplayScale, static_cast<int>(pPicture->GetWidth()));
+    const float fScale = CheckBoxStripScale(g_fDisplayScale, static_cast<int>(picture.get()->GetWidth()));
     HBITMAP hStrip = nullptr;
-    const BOOL bScaled = CreateScaledHBitmap(pPicture, fScale, &hStrip, pnWidth, pnHeight);
-    // The looks are composed from the strip; the picture is not needed again.
-    delete pPicture;
-    return bScaled && pStrip->Adopt(hStrip);
+    // The looks are composed from the strip; the picture goes on return.
+    return CreateScaledHBitmap(picture.get(), fScale, &hStrip, pnWidth, pnHeight) && pStrip->Adopt(hStrip);
 }
 
 }  // namespace
@@ -134,7 +123,7 @@ bool CCheckBoxSkin::Create(HWND hOwnerWnd, HDC hWindowDC, HDC hBackDC, float fX,
     m_labelRect = {nX + nGap, nY, nWidth - nGap, nHeight};
     m_wholeRect = {nX, nY, nWidth, nHeight};
 
-    CBorrowedDC back(m_hBackDC);
+    CDC back(m_hBackDC);
     ComposeBoxImages(&back, &strip);
     const int styles[kLabelLooks] = {nNormalStyle, nHoverStyle, nPressedStyle};
     ComposeLabelImages(&back, strText, nAlign, styles);
@@ -182,7 +171,7 @@ void CCheckBoxSkin::ChangeState(int nState, bool bAnimate)
         return;
     CSurfaceDC* pBox = &m_boxImages[nState];
     CSurfaceDC* pLabel = &m_labelImages[CheckBoxLabelIndex(nState)];
-    CBorrowedDC back(m_hBackDC);
+    CDC back(m_hBackDC);
     if (!bAnimate) {
         PutImage(&back, m_boxX, m_boxY, pBox);
         PutImage(&back, m_labelRect.x, m_labelRect.y, pLabel);
@@ -210,7 +199,7 @@ void CCheckBoxSkin::OnFadeTimer()
     // After the last frame the back buffer may already show a newer look.
     if (!m_fading)
         return;
-    CBorrowedDC back(m_hBackDC);
+    CDC back(m_hBackDC);
     if (m_step >= kFadeSteps) {
         StopFade();
         PutImage(&back, m_boxX, m_boxY, m_boxTarget);
@@ -235,7 +224,7 @@ void CCheckBoxSkin::BlendTargets(CDC* pBack)
 
 void CCheckBoxSkin::ShowFrame(CDC* pBack)
 {
-    CBorrowedDC window(m_hWindowDC);
+    CDC window(m_hWindowDC);
     window.BitBlt(m_wholeRect.x, m_wholeRect.y, m_wholeRect.width, m_wholeRect.height, pBack, m_wholeRect.x,
                   m_wholeRect.y, SRCCOPY);
 }

@@ -15,11 +15,14 @@
 
 #include "ComboFont.h"
 #include "ComboSkin.h"
-#include "ManagerMessages.h"
 #include "WfxGdi.h"
 
 // Wide characters of an item text, without the terminator.
 constexpr int kComboTextMax = 255;
+
+// The combo box -> its owner, sent after every selection the user makes:
+// wParam 0, lParam a ComboSelInfo that lives only during the call.
+constexpr UINT WM_COMBO_SELCHANGE = WM_USER + 1001;
 
 // What WM_COMBO_SELCHANGE carries: the chosen item's text and its index.
 struct ComboSelInfo {

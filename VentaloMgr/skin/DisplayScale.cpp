@@ -9,7 +9,7 @@ PFN_READ_SCREEN_DPI g_pfnReadScreenDpi = ReadScreenDpi;
 
 BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY)
 {
-    CWindowDCHandle screen(NULL);
+    const CWindowDCHandle screen = ScopedGetDC(nullptr);
     if (!screen)
         return FALSE;
     *pnDpiX = GetDeviceCaps(screen.get(), LOGPIXELSX);

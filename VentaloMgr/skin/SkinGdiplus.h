@@ -1,6 +1,6 @@
 // GDI+ as the skin kit uses it, with the Windows headers it needs first and
 // the owners of the objects it makes.
-// Whoever draws with it must have started GDI+ (GdiplusStartup) on the
+// Whoever draws with it must hold a GDI+ session (StartGdiplus) on the
 // thread that runs the dialogs.
 #pragma once
 
@@ -33,3 +33,21 @@ typedef CScopedHandle<NullHandleTraits<Gdiplus::GpStringFormat*, Gdiplus::DllExp
     CGdiplusStringFormat;
 typedef CScopedHandle<NullHandleTraits<Gdiplus::GpSolidFill*, Gdiplus::DllExports::GdipDeleteBrush>>
     CGdiplusSolidFill;
+
+// A GDI+ session: started by StartGdiplus, shut down when its owner goes,
+// after every GDI+ object made in it is gone.
+struct GdiplusSessionTraits {
+    typedef ULONG_PTR Type;
+    static Type Invalid() { return 0; }
+    static void Close(Type token) { Gdiplus::GdiplusShutdown(token); }
+};
+typedef CScopedHandle<GdiplusSessionTraits> CGdiplusSession;
+
+// Starts GDI+ for the caller; empty when it cannot be started.
+inline CGdiplusSession StartGdiplus()
+{
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    return Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok ? CGdiplusSession(token)
+                                                                          : CGdiplusSession();
+}

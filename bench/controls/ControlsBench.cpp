@@ -115,7 +115,7 @@ void MeasureAt(float fScale)
                 box.OnFadeTimer();
         },
         [&] {
-            BitBlt(gallery.m_pWindowDC->GetSafeHdc(), whole.x, whole.y, whole.width, whole.height, gallery.m_dcBack,
+            BitBlt(gallery.m_windowDC.get(), whole.x, whole.y, whole.width, whole.height, gallery.m_dcBack,
                    whole.x, whole.y, SRCCOPY);
         },
         &fFrame, &fBaseline);
@@ -139,11 +139,11 @@ void MeasureAt(float fScale)
                 pBack->BitBlt(label.x, label.y, label.width, label.height, &labelFrom, 0, 0, SRCCOPY);
                 pBack->AlphaBlend(box.BoxX(), box.BoxY(), nCell, nCellHeight, &boxTarget, 0, 0, 153);
                 pBack->AlphaBlend(label.x, label.y, label.width, label.height, &labelTarget, 0, 0, 153);
-                BitBlt(gallery.m_pWindowDC->GetSafeHdc(), whole.x, whole.y, whole.width, whole.height, pBack->GetSafeHdc(),
+                BitBlt(gallery.m_windowDC.get(), whole.x, whole.y, whole.width, whole.height, pBack->GetSafeHdc(),
                        whole.x, whole.y, SRCCOPY);
             },
             [&] {
-                BitBlt(gallery.m_pWindowDC->GetSafeHdc(), whole.x, whole.y, whole.width, whole.height,
+                BitBlt(gallery.m_windowDC.get(), whole.x, whole.y, whole.width, whole.height,
                        gallery.m_dcBack, whole.x, whole.y, SRCCOPY);
             },
             &fFrame, &fBaseline);
@@ -224,13 +224,11 @@ int wmain()
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     g_fTicksPerUs = static_cast<double>(frequency.QuadPart) / 1e6;
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartupInput input;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+    const CGdiplusSession gdiplus = StartGdiplus();
+    if (!gdiplus)
         return 1;
     printf("median of %d batches of %d frames; baseline: one BitBlt of the same area\n", kBatches, kFramesPerBatch);
     MeasureAt(1.0f);
     MeasureAt(1.25f);
-    Gdiplus::GdiplusShutdown(token);
     return 0;
 }

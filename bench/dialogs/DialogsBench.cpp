@@ -187,7 +187,7 @@ public:
 protected:
     BOOL OnInitDialog() override
     {
-        CSkinDialog::OnInitDialog();
+        CDialog::OnInitDialog();  // the controls bound, nothing of the opening
         HMODULE hModule = ::GetModuleHandleW(nullptr);
         const double tStart = NowMs();
         PaintPage(hModule);

@@ -32,10 +32,9 @@ const size_t kPictureCount = std::size(kSkinPictures);
 bool DecodeAll()
 {
     for (const SkinPicture& picture : kSkinPictures) {
-        Gdiplus::Bitmap* pBitmap = nullptr;
-        if (!LoadBitmapResource(&pBitmap, picture.pszName, L"IMAGE", GetModuleHandleW(NULL)))
+        CGdiplusBitmap bitmap;
+        if (!LoadBitmapResource(bitmap.receive(), picture.pszName, L"IMAGE", GetModuleHandleW(NULL)))
             return false;
-        delete pBitmap;
     }
     return true;
 }
@@ -44,24 +43,21 @@ bool DecodeAll()
 // surface and a back buffer, every other picture into a scaled GDI bitmap.
 // The BKGND_LARGE pair is handed back; each picture's time is added to its
 // series.
-bool DecodeAndScaleAll(HDC* phImageDC, HDC* phBackDC, std::vector<double>* pPictureMs)
+bool DecodeAndScaleAll(CSurfaceDC* pImage, CSurfaceDC* pBack, std::vector<double>* pPictureMs)
 {
     for (size_t i = 0; i < kPictureCount; ++i) {
         const wchar_t* pszName = kSkinPictures[i].pszName;
         const double tStart = NowMs();
-        Gdiplus::Bitmap* pBitmap = nullptr;
-        if (!LoadBitmapResource(&pBitmap, pszName, L"IMAGE", GetModuleHandleW(NULL)))
+        CGdiplusBitmap bitmap;
+        if (!LoadBitmapResource(bitmap.receive(), pszName, L"IMAGE", GetModuleHandleW(NULL)))
             return false;
         bool bMade = false;
         if (wcscmp(pszName, L"BKGND_LARGE") == 0) {
-            bMade = CreateImageDCPair(pBitmap, nullptr, nullptr, phImageDC, phBackDC);
+            bMade = CreateImageDCPair(bitmap.get(), nullptr, nullptr, pImage, pBack);
         } else {
-            HBITMAP hBitmap = NULL;
-            bMade = CreateScaledHBitmap(pBitmap, g_fDisplayScale, &hBitmap);
-            if (bMade)
-                DeleteObject(hBitmap);
+            CGdiObjectHandle<HBITMAP> scaled;
+            bMade = CreateScaledHBitmap(bitmap.get(), g_fDisplayScale, scaled.receive());
         }
-        delete pBitmap;
         if (!bMade)
             return false;
         pPictureMs[i].push_back(NowMs() - tStart);
@@ -88,10 +84,8 @@ struct Series {
 
 int wmain()
 {
-
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) {
+    const CGdiplusSession gdiplus = StartGdiplus();
+    if (!gdiplus) {
         std::fprintf(stderr, "GDI+ did not start\n");
         return 1;
     }
@@ -112,19 +106,15 @@ int wmain()
         bOk = DecodeAll();
         const double t1 = NowMs();
 
-        HDC hImageDC = NULL;
-        HDC hBackDC = NULL;
+        CSurfaceDC image;  // freed at the end of the run, outside the timings
+        CSurfaceDC back;
         const double t2 = NowMs();
-        bOk = bOk && DecodeAndScaleAll(&hImageDC, &hBackDC, pictureMs);
+        bOk = bOk && DecodeAndScaleAll(&image, &back, pictureMs);
         const double t3 = NowMs();
         page->RestoreBackground();
         const double t4 = NowMs();
         bOk = bOk && page->DrawTexts();
         const double t5 = NowMs();
-        if (hImageDC)
-            DeleteOffscreenSurface(hImageDC);
-        if (hBackDC)
-            DeleteOffscreenSurface(hBackDC);
 
         if (nRun >= kWarmUpRuns) {
             baseline.ms.push_back(t1 - t0);
@@ -134,7 +124,6 @@ int wmain()
         }
     }
     page.reset();
-    Gdiplus::GdiplusShutdown(token);
     if (!bOk) {
         std::fprintf(stderr, "a picture or a text could not be made\n");
         return 1;

@@ -9,7 +9,7 @@
 #include "DialogDispatch.h"
 #include "DialogState.h"
 #include "MainFrame.h"
-#include "ManagerMessages.h"
+#include "MainFrame.h"
 #include "TestSettings.h"
 #include "TestTiming.h"
 #include "VentaloMgrApp.h"

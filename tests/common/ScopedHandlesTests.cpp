@@ -260,17 +260,27 @@ TEST(CWindowDCHandle, GivesTheBorrowedContextBackToItsWindow)
     ASSERT_EQ(1, ReleaseDC(hWnd, hBorrowed));
     ASSERT_EQ(0, ReleaseDC(hWnd, hBorrowed));
 
-    HDC hDC = NULL;
-    {
-        CWindowDCHandle dc(hWnd);
-        ASSERT_TRUE(dc);
-        hDC = dc.get();
-        EXPECT_NE(0, GetDeviceCaps(hDC, BITSPIXEL));
+    // Each form, and an owner moved on: given back exactly once, by the last.
+    CWindowDCHandle (*const forms[])(HWND) = {ScopedGetDC, ScopedGetWindowDC};
+    for (auto* pfnGet : forms) {
+        HDC hDC = NULL;
+        {
+            CWindowDCHandle moved;
+            {
+                CWindowDCHandle dc = pfnGet(hWnd);
+                ASSERT_TRUE(dc);
+                hDC = dc.get();
+                EXPECT_EQ(hWnd, dc.get().hWnd);
+                EXPECT_NE(0, GetDeviceCaps(hDC, BITSPIXEL));
+                moved = std::move(dc);
+                EXPECT_FALSE(dc);
+            }
+            EXPECT_EQ(OBJ_DC, GetObjectType(hDC)) << "still lent to the owner it moved to";
+        }
+        EXPECT_EQ(0, ReleaseDC(hWnd, hDC)) << "already given back";
     }
-    EXPECT_EQ(0, ReleaseDC(hWnd, hDC)) << "already given back";
 
-    CWindowDCHandle screen(NULL);
-    EXPECT_TRUE(screen);
+    EXPECT_TRUE(ScopedGetDC(NULL)) << "the screen's";
     DestroyWindow(hWnd);
 }
 
@@ -312,7 +322,7 @@ TEST(CSelectedObject, SelectsBackWhatItReplaced)
         const HGDIOBJ hOriginal = GetCurrentObject(dc.get(), c.uType);
         ASSERT_NE(c.hObject, hOriginal);
         {
-            CSelectedObject selected(dc.get(), c.hObject);
+            CSelectedObject selected = ScopedSelectObject(dc.get(), c.hObject);
             EXPECT_TRUE(selected);
             EXPECT_EQ(c.hObject, GetCurrentObject(dc.get(), c.uType));
         }
@@ -324,7 +334,7 @@ TEST(CSelectedObject, SelectsBackWhatItReplaced)
     DeleteObject(hGone);
     const HGDIOBJ hBrush = GetCurrentObject(dc.get(), OBJ_BRUSH);
     {
-        CSelectedObject selected(dc.get(), hGone);
+        CSelectedObject selected = ScopedSelectObject(dc.get(), hGone);
         EXPECT_FALSE(selected);
     }
     EXPECT_EQ(hBrush, GetCurrentObject(dc.get(), OBJ_BRUSH));

@@ -384,12 +384,10 @@ TEST_F(ButtonTest, AHundredButtonsComeAndGoWithoutLeaks)
 TEST_F(ButtonTest, TheBackgroundsTheButtonsBlendOverAreFullyOpaque)
 {
     for (const wchar_t* pszName : {L"BKGND_SMALL", L"BKGND_LARGE"}) {
-        Gdiplus::Bitmap* pBitmap = nullptr;
-        ASSERT_TRUE(LoadImageBitmap(pszName, nullptr, &pBitmap));
+        CGdiplusBitmap bitmap;
+        ASSERT_TRUE(LoadImageBitmap(pszName, nullptr, bitmap.receive()));
         Pixels pixels;
-        const bool bRead = ReadBitmap(pBitmap, &pixels);
-        delete pBitmap;
-        ASSERT_TRUE(bRead);
+        ASSERT_TRUE(ReadBitmap(bitmap.get(), &pixels));
         int nTranslucent = 0;
         for (DWORD argb : pixels.argb)
             nTranslucent += Alpha(argb) != 255;

@@ -56,14 +56,12 @@ Pixels ExpectedStrip(float fStripScale)
             c = Premultiply(c);
         return strip;
     }
-    Gdiplus::Bitmap* pPicture = nullptr;
-    HBITMAP hStrip = NULL;
-    EXPECT_TRUE(LoadImageBitmap(L"CHX_CHECK", NULL, &pPicture));
-    if (pPicture && CreateScaledHBitmap(pPicture, fStripScale, &hStrip)) {
-        EXPECT_TRUE(ReadDibSection(hStrip, &strip));
-        DeleteObject(hStrip);
+    CGdiplusBitmap picture;
+    CGdiObjectHandle<HBITMAP> scaled;
+    EXPECT_TRUE(LoadImageBitmap(L"CHX_CHECK", NULL, picture.receive()));
+    if (picture && CreateScaledHBitmap(picture.get(), fStripScale, scaled.receive())) {
+        EXPECT_TRUE(ReadDibSection(scaled.get(), &strip));
     }
-    delete pPicture;
     return strip;
 }
 

@@ -353,9 +353,7 @@ Pixels ScreenPixels(const RECT& rc)
     const int nWidth = rc.right - rc.left;
     const int nHeight = rc.bottom - rc.top;
     DibTarget target(nWidth, nHeight, 0);
-    HDC hScreen = GetDC(NULL);
-    BitBlt(target.Dc(), 0, 0, nWidth, nHeight, hScreen, rc.left, rc.top, SRCCOPY);
-    ReleaseDC(NULL, hScreen);
+    BitBlt(target.Dc(), 0, 0, nWidth, nHeight, ScopedGetDC(nullptr).get(), rc.left, rc.top, SRCCOPY);
     return target.Read();
 }
 
@@ -759,9 +757,7 @@ TEST_F(ComboFace, LooksFollowTheMouseAndStayPressedWhileTheListIsOpen)
 
     // What the window shows is the face picture.
     UpdateWindow(Face());
-    HDC hFaceDC = GetDC(Face());
-    const Pixels onScreen = ReadSurface(hFaceDC, w, h);
-    ReleaseDC(Face(), hFaceDC);
+    const Pixels onScreen = ReadSurface(ScopedGetDC(Face()).get(), w, h);
     EXPECT_LE(MaxDistance(onScreen, FacePixels()), 0);
 }
 

@@ -12,7 +12,7 @@
 #include "DialogBehaviourSupport.h"
 #include "DialogHost.h"
 #include "DialogState.h"
-#include "ManagerMessages.h"
+#include "SkinDialog.h"
 #include "ScopedHandles.h"
 #include "resource.h"
 

@@ -3,7 +3,7 @@
 #include "DialogHost.h"
 #include "DialogState.h"
 #include "DisplayScale.h"
-#include "ManagerMessages.h"
+#include "SkinDialog.h"
 #include "PageGeometry.h"
 #include "ScopedHandles.h"
 #include "SkinConstants.h"
@@ -284,7 +284,7 @@ Pixels ReadWindow(HWND hWnd)
 {
     RECT rc = {};
     GetClientRect(hWnd, &rc);
-    CWindowDCHandle dc(hWnd);
+    const CWindowDCHandle dc = ScopedGetDC(hWnd);
     return ReadSurface(dc.get(), rc.right, rc.bottom);
 }
 

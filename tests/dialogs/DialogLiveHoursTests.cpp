@@ -11,7 +11,7 @@
 #include "DialogHost.h"
 #include "DialogScreenshots.h"
 #include "DialogState.h"
-#include "ManagerMessages.h"
+#include "WelcomeDlg.h"
 #include "ScopedHandles.h"
 #include "WelcomeDlg.h"
 #include "resource.h"

@@ -12,7 +12,7 @@
 #include "DialogHost.h"
 #include "DialogState.h"
 #include "ImageResources.h"
-#include "ManagerMessages.h"
+#include "SkinDialog.h"
 #include "OffscreenSurface.h"
 #include "ScopedHandles.h"
 #include "SkinConstants.h"
@@ -149,12 +149,11 @@ bool WriteTextFile(const std::wstring& path, const char* pszBytes)
 // them, left and top aligned in white.
 Pixels ExpectedMessage(const std::vector<ExpectedText>& texts)
 {
-    Gdiplus::Bitmap* pPicture = nullptr;
-    EXPECT_TRUE(LoadBitmapResource(&pPicture, L"BKGND_SMALL", L"IMAGE", GetModuleHandleW(nullptr)));
-    const CGdiplusBitmap picture(pPicture);
+    CGdiplusBitmap picture;
+    EXPECT_TRUE(LoadBitmapResource(picture.receive(), L"BKGND_SMALL", L"IMAGE", GetModuleHandleW(nullptr)));
     CSurfaceDC image;
     CSurfaceDC back;
-    EXPECT_TRUE(CreateImageSurfacePair(picture.get(), &image, &back));
+    EXPECT_TRUE(CreateImageDCPair(picture.get(), nullptr, nullptr, &image, &back));
     {
         CTextGraphics graphics(back);
         for (const ExpectedText& text : texts) {

@@ -35,33 +35,35 @@ inline BOOL CreateTestWindow(CWnd& wnd, LPCWSTR pszTitle = L"framework test", DW
     return wnd.CreateEx(0, nullptr, pszTitle, dwStyle, 50, 50, 300, 200, nullptr, nullptr);
 }
 
-// Memory DCs to borrow: Borrow gives each a borrowing wrapper
-// (CDC::FromHandle) of the calling thread. The DCs are deleted when this goes.
+// Windows without an object of their own, to borrow: Borrow gives each a
+// borrowing wrapper (CWnd::FromHandle) of the calling thread. The windows
+// (message-only, so nothing shows) are destroyed when this goes.
 class CTemporaries {
 public:
     explicit CTemporaries(int nCount)
     {
         for (int i = 0; i < nCount; ++i)
-            m_dcs.push_back(CreateCompatibleDC(nullptr));
+            m_windows.push_back(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                                nullptr));
     }
     void Borrow() const
     {
-        for (HDC hDC : m_dcs)
-            CDC::FromHandle(hDC);
+        for (HWND hWnd : m_windows)
+            CWnd::FromHandle(hWnd);
     }
     ~CTemporaries()
     {
-        for (HDC hDC : m_dcs)
-            DeleteDC(hDC);
+        for (HWND hWnd : m_windows)
+            DestroyWindow(hWnd);
     }
     CTemporaries(const CTemporaries&) = delete;
     CTemporaries& operator=(const CTemporaries&) = delete;
 
     // What a wrapper left behind for each holds at least.
-    SIZE_T LeastBytesLeft() const { return m_dcs.size() * sizeof(CDC); }
+    SIZE_T LeastBytesLeft() const { return m_windows.size() * sizeof(CWnd); }
 
 private:
-    std::vector<HDC> m_dcs;
+    std::vector<HWND> m_windows;
 };
 
 // A window whose timer ticks are handed to onTick with their count.

@@ -112,15 +112,22 @@ TEST(DcTest, PaintAndClientContextsAreGivenBackNotLeaked)
     EXPECT_EQ(nBefore, CountGdiObjects());
 }
 
-TEST(DcTest, ATemporaryBorrowsTheContextAndNeverDeletesIt)
+// A context a message hands in is borrowed on the handler's stack: neither
+// deleting nor detaching frees it, and nor does the borrower going.
+TEST(DcTest, ABorrowedContextIsNeverFreed)
 {
-    HDC hDC = CreateCompatibleDC(nullptr);
-    CDC* pTemp = CDC::FromHandle(hDC);
-    ASSERT_NE(nullptr, pTemp);
-    EXPECT_EQ(pTemp, CDC::FromHandle(hDC));
-    WfxDeleteTempMaps();
-    EXPECT_EQ(static_cast<DWORD>(OBJ_MEMDC), GetObjectType(hDC)) << "still alive after the temporaries went";
-    DeleteDC(hDC);
+    const CMemoryDCHandle owned(CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(owned);
+    {
+        CDC borrowed(owned.get());
+        EXPECT_EQ(owned.get(), borrowed.GetSafeHdc());
+        EXPECT_EQ(owned.get(), borrowed.GetAttribHdc());
+        const CMemoryDCHandle other(CreateCompatibleDC(nullptr));
+        EXPECT_FALSE(borrowed.Attach(other.get())) << "it shows a context already; the caller keeps this one";
+        EXPECT_FALSE(borrowed.DeleteDC());
+        EXPECT_EQ(nullptr, borrowed.Detach()) << "nothing of its own to hand back";
+    }
+    EXPECT_EQ(static_cast<DWORD>(OBJ_MEMDC), GetObjectType(owned.get()));
 }
 
 TEST(SurfaceTest, ReleasingFreesTheContextAndItsOwnBitmapAndRestoresTheOriginal)
@@ -164,12 +171,13 @@ TEST(SurfaceTest, Create32FillsTheBitsAndAdoptTakesOwnershipEvenOnFailure)
 
     // A bitmap already selected elsewhere cannot be selected again: the
     // surface still owns (and deletes) it.
-    HDC hOther = CreateCompatibleDC(nullptr);
     HBITMAP hBitmap = CreateBitmap(4, 4, 1, 32, nullptr);
-    HGDIOBJ hOld = SelectObject(hOther, hBitmap);
-    EXPECT_FALSE(surface.Adopt(hBitmap));
-    SelectObject(hOther, hOld);
-    DeleteDC(hOther);
+    {
+        const CMemoryDCHandle other(CreateCompatibleDC(nullptr));
+        const CSelectedObject selected = ScopedSelectObject(other.get(), hBitmap);
+        ASSERT_TRUE(selected);
+        EXPECT_FALSE(surface.Adopt(hBitmap));
+    }
     EXPECT_EQ(0u, GetObjectType(hBitmap));
     EXPECT_FALSE(surface.Adopt(nullptr));
     EXPECT_FALSE(surface.DeleteDC());

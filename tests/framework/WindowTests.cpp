@@ -156,7 +156,8 @@ TEST(WindowTest, ControlNotificationsAreReflectedToTheControlsObject)
 
     // WM_CTLCOLORBTN: the control's brush becomes the parent's answer; a
     // control without an object gets the parent's usual answer.
-    HDC hDC = GetDC(hButton);
+    const CWindowDCHandle buttonDC = ScopedGetDC(hButton);
+    const HDC hDC = buttonDC.get();
     EXPECT_EQ(reinterpret_cast<LRESULT>(button.hBrush),
               SendMessageW(parent.m_hWnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hDC),
                            reinterpret_cast<LPARAM>(hButton)));
@@ -172,7 +173,6 @@ TEST(WindowTest, ControlNotificationsAreReflectedToTheControlsObject)
                              reinterpret_cast<LPARAM>(hButton)),
               SendMessageW(parent.m_hWnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hDC),
                            reinterpret_cast<LPARAM>(hButton)));
-    ReleaseDC(hButton, hDC);
 
     // Owner draw: the button's paint asks the parent, which hands it on.
     button.ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW, SWP_FRAMECHANGED);
@@ -299,9 +299,6 @@ DWORD WINAPI UseFrameworkAndEnd(LPVOID)
         return 1;
     HWND hStatic = CreateWindowExW(0, L"STATIC", L"s", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
     CWnd::FromHandle(hStatic);
-    HDC hDC = GetDC(hStatic);
-    CDC::FromHandle(hDC);
-    ReleaseDC(hStatic, hDC);
     DestroyWindow(hStatic);
     return 0;
 }

@@ -25,11 +25,9 @@ void CGalleryDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL CGalleryDialog::MakeBackground()
 {
-    Gdiplus::Bitmap* pPicture = nullptr;
-    if (!LoadImageBitmap(L"BKGND_LARGE", nullptr, &pPicture))
-        return FALSE;
-    const CGdiplusBitmap picture(pPicture);
-    return CreateImageSurfacePair(picture.get(), &m_dcImage, &m_dcBack);
+    CGdiplusBitmap picture;
+    return LoadImageBitmap(L"BKGND_LARGE", nullptr, picture.receive())
+           && CreateImageDCPair(picture.get(), nullptr, nullptr, &m_dcImage, &m_dcBack);
 }
 
 void CGalleryDialog::SetUpButton(CGdipButton& button, LPCWSTR pszBase, bool bDisabledLook, int x, int y,
@@ -72,11 +70,11 @@ BOOL CGalleryDialog::OnInitDialog()
 
 void CGalleryDialog::SetUpCheckBox()
 {
-    m_pWindowDC = std::make_unique<CClientDC>(this);
+    m_windowDC = ScopedGetDC(m_hWnd);
     const CString label = m_options.bLongCaptions
                               ? L"Do not show this message again, not today, not tomorrow, not ever at all."
                               : L"Do not show this message again.";
-    m_checkBox.Create(m_hWnd, m_pWindowDC->GetSafeHdc(), m_dcBack, static_cast<float>(Px(53)),
+    m_checkBox.Create(m_hWnd, m_windowDC.get(), m_dcBack, static_cast<float>(Px(53)),
                       static_cast<float>(Px(200)), static_cast<float>(Px(300)), static_cast<float>(Px(28)), Px(22),
                       label, kAlignLeftMiddle, kStyleReminderCheckLabel, kStyleReminderCheckLabel,
                       kStyleReminderCheckLabel);
@@ -208,7 +206,7 @@ LRESULT CGalleryDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_pCombo)
             m_pCombo->Destroy();
         m_checkBox.ReleaseImages();
-        m_pWindowDC.reset();
+        m_windowDC.reset();
         break;
     default:
         break;

@@ -46,7 +46,7 @@ public:
     CFadeDialogEffect m_fade;
     std::unique_ptr<CComboBox3> m_pCombo;
     std::vector<int> m_comboChoices;  // the indexes the combo box reported, in order
-    std::unique_ptr<CClientDC> m_pWindowDC;  // the check box shows its fade frames here
+    CWindowDCHandle m_windowDC;  // the check box shows its fade frames here
     std::vector<int> m_clicked;  // control ids of the BN_CLICKED received, in order
 
 protected:

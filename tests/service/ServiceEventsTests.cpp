@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EventSignal.h"
+#include "ScopedHandles.h"
 #include "ServiceEvents.h"
 #include "VentaloNames.h"
 
@@ -28,16 +29,16 @@ TEST(CreateServiceEvents, GrantsEveryoneExactlySetAndWait)
     ServiceEvents events{};
     ASSERT_TRUE(CreateServiceEvents(&events));
     SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-    PSID everyone = nullptr;
-    ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone));
+    CAllocatedSid everyone;
+    ASSERT_TRUE(AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, everyone.receive()));
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         HANDLE event = *Slots(events, i);
         ASSERT_NE(nullptr, event);
         PACL dacl = nullptr;
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        CLocalMemory descriptor;
         ASSERT_EQ(ERROR_SUCCESS, GetSecurityInfo(event, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL, NULL,
-                                                 &dacl, NULL, &descriptor));
+                                                 &dacl, NULL, descriptor.receive()));
         ASSERT_NE(nullptr, dacl);
         ASSERT_EQ(1, dacl->AceCount);
         ACCESS_ALLOWED_ACE* ace = nullptr;
@@ -45,10 +46,8 @@ TEST(CreateServiceEvents, GrantsEveryoneExactlySetAndWait)
         EXPECT_EQ(ACCESS_ALLOWED_ACE_TYPE, ace->Header.AceType);
         EXPECT_EQ(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, ace->Header.AceFlags);
         EXPECT_EQ(0x00100002u, ace->Mask);
-        EXPECT_TRUE(EqualSid(everyone, &ace->SidStart));
-        LocalFree(descriptor);
+        EXPECT_TRUE(EqualSid(everyone.get(), &ace->SidStart));
     }
-    FreeSid(everyone);
     CloseServiceEvents(&events);
 }
 

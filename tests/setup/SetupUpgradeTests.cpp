@@ -213,14 +213,13 @@ private:
     static bool SetKeySecurity(const wchar_t* sddl)
     {
         CRegistryKey key;
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        CLocalMemory descriptor;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVentaloKeyPath, 0, WRITE_DAC | kProgramsView, key.receive()) !=
                 ERROR_SUCCESS ||
-            !ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+            !ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, descriptor.receive(),
+                                                                  nullptr))
             return false;
-        const bool set = RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
-        LocalFree(descriptor);
-        return set;
+        return RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor.get()) == ERROR_SUCCESS;
     }
 
     bool m_active = false;

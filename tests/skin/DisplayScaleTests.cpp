@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplayScale.h"
+#include "ScopedHandles.h"
 
 namespace {
 
@@ -72,10 +73,9 @@ TEST_F(DisplayScaleTest, TheProductReadsTheScreensLogicalDotsPerInch)
     int nDpiX = 0;
     int nDpiY = 0;
     ASSERT_TRUE(ReadScreenDpi(&nDpiX, &nDpiY));
-    HDC hScreen = GetDC(NULL);
-    EXPECT_EQ(GetDeviceCaps(hScreen, LOGPIXELSX), nDpiX);
-    EXPECT_EQ(GetDeviceCaps(hScreen, LOGPIXELSY), nDpiY);
-    ReleaseDC(NULL, hScreen);
+    const CWindowDCHandle screen = ScopedGetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen.get(), LOGPIXELSX), nDpiX);
+    EXPECT_EQ(GetDeviceCaps(screen.get(), LOGPIXELSY), nDpiY);
 }
 
 TEST(ScaledSize, RoundsEachDesignValueHalfUp)

@@ -32,10 +32,10 @@ bool Finish(BOOL bResult, T* pObject, T* pMarker, UINT* pnWidth, UINT* pnHeight,
 {
     *pbUntouched = pObject == pMarker;
     if (bResult && pObject && pObject != pMarker) {
+        const CGdiplusObject<T> object(pObject);
         EXPECT_EQ(Ok, pObject->GetLastStatus());
         *pnWidth = pObject->GetWidth();
         *pnHeight = pObject->GetHeight();
-        delete pObject;
     }
     return bResult != FALSE;
 }
@@ -111,12 +111,11 @@ TEST_F(ImageResourceTest, DecodedPixelsAreThoseOfThePictureFile)
 {
     for (const PictureCase& picture : ManagerPictures()) {
         SCOPED_TRACE(Narrow(picture.pszName));
-        Bitmap* pBitmap = nullptr;
-        ASSERT_TRUE(LoadImageBitmap(picture.pszName, NULL, &pBitmap));
+        CGdiplusBitmap bitmap;
+        ASSERT_TRUE(LoadImageBitmap(picture.pszName, NULL, bitmap.receive()));
         Pixels decoded;
         Pixels file;
-        EXPECT_TRUE(ReadBitmap(pBitmap, &decoded));
-        delete pBitmap;
+        EXPECT_TRUE(ReadBitmap(bitmap.get(), &decoded));
         ASSERT_TRUE(ReadPictureFile(picture.pszName, &file));
         EXPECT_TRUE(decoded.argb == file.argb);
     }
@@ -160,12 +159,11 @@ TEST_F(ImageResourceTest, NullModuleFailsForTheResourceLoadersButMeansTheExecuta
     EXPECT_FALSE(LoadImageResource(&pImage, L"CBX_NORMAL", L"IMAGE", NULL));
     EXPECT_EQ(kUntouchedImage, pImage);
 
-    pBitmap = nullptr;
-    ASSERT_TRUE(LoadImageBitmap(L"BTN_CLOSE_NORMAL", NULL, &pBitmap));
-    ASSERT_NE(nullptr, pBitmap);
-    EXPECT_EQ(34u, pBitmap->GetWidth());
-    EXPECT_EQ(25u, pBitmap->GetHeight());
-    delete pBitmap;
+    CGdiplusBitmap bitmap;
+    ASSERT_TRUE(LoadImageBitmap(L"BTN_CLOSE_NORMAL", NULL, bitmap.receive()));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(34u, bitmap.get()->GetWidth());
+    EXPECT_EQ(25u, bitmap.get()->GetHeight());
 }
 
 TEST_F(ImageResourceTest, AModuleWithoutThePicturesFails)

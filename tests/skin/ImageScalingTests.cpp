@@ -29,21 +29,14 @@ std::unique_ptr<Bitmap> QuadrantPicture()
     return pBitmap;
 }
 
-struct ScaledBitmap {
-    HBITMAP hBitmap = NULL;
-    ~ScaledBitmap()
-    {
-        if (hBitmap)
-            DeleteObject(hBitmap);
-    }
-};
+typedef CGdiObjectHandle<HBITMAP> ScaledBitmap;
 
 // The named picture through CreateScaledHBitmap, with the size it reports.
 bool ScalePicture(const wchar_t* pszName, float fScale, ScaledBitmap* pScaled, int* pnWidth = nullptr,
                   int* pnHeight = nullptr)
 {
     std::unique_ptr<Bitmap> pSource = LoadPicture(pszName);
-    return pSource && CreateScaledHBitmap(pSource.get(), fScale, &pScaled->hBitmap, pnWidth, pnHeight);
+    return pSource && CreateScaledHBitmap(pSource.get(), fScale, pScaled->receive(), pnWidth, pnHeight);
 }
 
 }  // namespace
@@ -56,17 +49,16 @@ TEST_F(ImageScalingTest, ResizeToTheOwnSizeCopiesExactly)
         SCOPED_TRACE(Narrow(pszName));
         std::unique_ptr<Bitmap> pSource = LoadPicture(pszName);
         ASSERT_TRUE(pSource);
-        Bitmap* pCopy = nullptr;
-        ASSERT_TRUE(ResizeBitmap(pSource.get(), pSource->GetWidth(), pSource->GetHeight(), &pCopy));
-        ASSERT_NE(nullptr, pCopy);
-        ASSERT_NE(pSource.get(), pCopy);
-        EXPECT_EQ(pSource->GetPixelFormat(), pCopy->GetPixelFormat());
+        CGdiplusBitmap copied;
+        ASSERT_TRUE(ResizeBitmap(pSource.get(), pSource->GetWidth(), pSource->GetHeight(), copied.receive()));
+        ASSERT_TRUE(copied);
+        ASSERT_NE(pSource.get(), copied.get());
+        EXPECT_EQ(pSource->GetPixelFormat(), copied.get()->GetPixelFormat());
         Pixels source;
         Pixels copy;
         ASSERT_TRUE(ReadBitmap(pSource.get(), &source));
-        ASSERT_TRUE(ReadBitmap(pCopy, &copy));
+        ASSERT_TRUE(ReadBitmap(copied.get(), &copy));
         EXPECT_TRUE(source.argb == copy.argb);
-        delete pCopy;
     }
 }
 
@@ -95,11 +87,10 @@ TEST_F(ImageScalingTest, ResizeShowsTheWholeSourceAtTheExactSize)
     } sizes[] = {{50, 25}, {30, 15}, {80, 20}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.nWidth << " x " << size.nHeight);
-        Bitmap* pResult = nullptr;
-        ASSERT_TRUE(ResizeBitmap(pSource.get(), size.nWidth, size.nHeight, &pResult));
+        CGdiplusBitmap result;
+        ASSERT_TRUE(ResizeBitmap(pSource.get(), size.nWidth, size.nHeight, result.receive()));
         Pixels pixels;
-        ASSERT_TRUE(ReadBitmap(pResult, &pixels));
-        delete pResult;
+        ASSERT_TRUE(ReadBitmap(result.get(), &pixels));
         EXPECT_EQ(size.nWidth, pixels.nWidth);
         EXPECT_EQ(size.nHeight, pixels.nHeight);
         // The middle of each quadrant keeps its colour, so nothing is cropped
@@ -128,7 +119,7 @@ TEST_F(ImageScalingTest, ScaledBitmapsHaveTheScaledSizeOfEveryPicture)
         EXPECT_EQ(picture.nScaledWidth, nWidth);
         EXPECT_EQ(picture.nScaledHeight, nHeight);
         Pixels pixels;
-        ASSERT_TRUE(ReadDibSection(scaled.hBitmap, &pixels));
+        ASSERT_TRUE(ReadDibSection(scaled.get(), &pixels));
         EXPECT_EQ(picture.nScaledWidth, pixels.nWidth);
         EXPECT_EQ(picture.nScaledHeight, pixels.nHeight);
         // Premultiplied: no channel exceeds alpha, and transparent is black.
@@ -162,7 +153,7 @@ TEST_F(ImageScalingTest, AtScaleOneThePixelsArriveUnchangedAndPremultiplied)
         Pixels file;
         Pixels surface;
         ASSERT_TRUE(ReadPictureFile(picture.pszName, &file));
-        ASSERT_TRUE(ReadDibSection(scaled.hBitmap, &surface));
+        ASSERT_TRUE(ReadDibSection(scaled.get(), &surface));
         ASSERT_EQ(file.nWidth, surface.nWidth);
         ASSERT_EQ(file.nHeight, surface.nHeight);
         int nMismatches = 0;
@@ -188,7 +179,7 @@ TEST_F(ImageScalingTest, HalfTransparentPixelsCarryPremultipliedColours)
     ScaledBitmap scaled;
     ASSERT_TRUE(ScalePicture(L"BTN_CLOSE_NORMAL", 1.0f, &scaled));
     Pixels surface;
-    ASSERT_TRUE(ReadDibSection(scaled.hBitmap, &surface));
+    ASSERT_TRUE(ReadDibSection(scaled.get(), &surface));
     int nChecked = 0;
     for (size_t i = 0; i < file.argb.size(); ++i) {
         if (file.argb[i] != 0x70787878)
@@ -207,11 +198,11 @@ TEST_F(ImageScalingTest, AScaleThatLeavesNoPixelsFallsBackToTheSource)
     int nWidth = 0;
     int nHeight = 0;
     // 34 x 25 at 0.01 rounds to 0 x 0, which cannot be made.
-    ASSERT_TRUE(CreateScaledHBitmap(pSource.get(), 0.01f, &scaled.hBitmap, &nWidth, &nHeight));
+    ASSERT_TRUE(CreateScaledHBitmap(pSource.get(), 0.01f, scaled.receive(), &nWidth, &nHeight));
     EXPECT_EQ(34, nWidth);
     EXPECT_EQ(25, nHeight);
     Pixels pixels;
-    ASSERT_TRUE(ReadDibSection(scaled.hBitmap, &pixels));
+    ASSERT_TRUE(ReadDibSection(scaled.get(), &pixels));
     EXPECT_EQ(34, pixels.nWidth);
     EXPECT_EQ(25, pixels.nHeight);
 }

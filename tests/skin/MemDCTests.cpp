@@ -12,18 +12,12 @@ const DWORD kPaintPixel = 0x00E04010;
 // Paints the whole 100 x 80 target area, in the target's coordinates.
 void PaintEverything(CDC* pDC)
 {
-    HBRUSH hBrush = CreateSolidBrush(kPaint);
+    const CGdiObjectHandle<HBRUSH> brush(CreateSolidBrush(kPaint));
     RECT rc = {0, 0, 100, 80};
-    FillRect(pDC->GetSafeHdc(), &rc, hBrush);
-    DeleteObject(hBrush);
+    FillRect(pDC->GetSafeHdc(), &rc, brush.get());
 }
 
 // The target as a CDC that borrows the DIB target's context.
-class BorrowedDC : public CDC {
-public:
-    explicit BorrowedDC(HDC hDC) { Attach(hDC); }
-    ~BorrowedDC() override { Detach(); }
-};
 
 // Counts the target's pixels inside rc that carry the paint or not, and those
 // outside that carry it.
@@ -53,7 +47,7 @@ TEST(CMemDC, AnEmptyRectangleBuffersTheClipBoxAndCopiesItOnDestruction)
 {
     DibTarget target(100, 80, kBackground);
     IntersectClipRect(target.Dc(), 20, 10, 60, 40);
-    BorrowedDC targetDC(target.Dc());
+    CDC targetDC(target.Dc());
     {
         CMemDC memDC(&targetDC, CRect(0, 0, 0, 0));
         EXPECT_NE(target.Dc(), memDC.GetSafeHdc());
@@ -77,37 +71,13 @@ TEST(CMemDC, AnEmptyRectangleBuffersTheClipBoxAndCopiesItOnDestruction)
     EXPECT_EQ(kBackground, target.At(60, 39));
 }
 
-// A message handler's target is often a temporary wrapper (CDC::FromHandle),
-// which the loop frees at its next idle moment while the buffer lives on; new
-// temporaries may then take its memory. The buffer keeps only handles.
-TEST(CMemDC, OutlivesTheTemporaryWrappersItWasMadeWith)
-{
-    DibTarget target(100, 80, kBackground);
-    DibTarget other(100, 80, kBackground);
-    HBITMAP hOtherBitmap = CreateBitmap(4, 4, 1, 32, nullptr);
-    {
-        CMemDC memDC(CDC::FromHandle(target.Dc()), CRect(0, 0, 0, 0));
-        WfxDeleteTempMaps();  // an idle moment of the loop
-        ASSERT_NE(nullptr, CDC::FromHandle(other.Dc()));
-        ASSERT_NE(nullptr, CBitmap::FromHandle(hOtherBitmap));
-        PaintEverything(&memDC);
-    }
-    int nInside = 0, nOutside = 0, nUnpainted = 0;
-    CountPaint(target, {0, 0, 100, 80}, &nInside, &nOutside, &nUnpainted);
-    EXPECT_EQ(100 * 80, nInside) << "the buffer reached its own target";
-    CountPaint(other, {0, 0, 100, 80}, &nInside, &nOutside, &nUnpainted);
-    EXPECT_EQ(0, nInside) << "and no other context";
-    WfxDeleteTempMaps();
-    DeleteObject(hOtherBitmap);
-}
-
 TEST(CMemDC, AGivenRectangleBuffersOnlyThatArea)
 {
     const RECT areas[] = {{30, 20, 50, 35}, {0, 0, 100, 80}, {90, 70, 100, 80}};
     for (const RECT& area : areas) {
         SCOPED_TRACE(testing::Message() << area.left << "," << area.top << "," << area.right << "," << area.bottom);
         DibTarget target(100, 80, kBackground);
-        BorrowedDC targetDC(target.Dc());
+        CDC targetDC(target.Dc());
         {
             CMemDC memDC(&targetDC, CRect(area));
             PaintEverything(&memDC);
@@ -125,8 +95,8 @@ TEST(CMemDC, AGivenRectangleBuffersOnlyThatArea)
 TEST(CMemDC, OverAPrinterContextDrawsStraightOnTheTargetAndLeavesItAlive)
 {
     DibTarget target(100, 80, kBackground);
-    BorrowedDC targetDC(target.Dc());
-    targetDC.m_bPrinting = TRUE;
+    CDC targetDC(target.Dc());
+    targetDC.SetPrinting(TRUE);
     {
         CMemDC memDC(&targetDC, CRect(30, 20, 50, 35));
         EXPECT_EQ(target.Dc(), memDC.GetSafeHdc());

@@ -3,14 +3,12 @@
 #include "DisplayScale.h"
 #include "ImageResources.h"
 #include "OffscreenSurface.h"
+#include "ResourceCounters.h"
 
-#include <memory>
 
 using namespace Gdiplus;
 
 namespace {
-
-HDC const kUntouchedDC = reinterpret_cast<HDC>(0x99);
 
 HBITMAP SurfaceBitmap(HDC hDC)
 {
@@ -27,40 +25,45 @@ TEST_F(OffscreenSurfaceTest, ThePairHoldsTheScaledPictureTwice)
         g_fDisplayScale = fScale;
         for (const PictureCase& picture : ManagerPictures()) {
             SCOPED_TRACE(testing::Message() << Narrow(picture.pszName) << " at " << fScale);
-            Bitmap* pSource = nullptr;
-            ASSERT_TRUE(LoadBitmapResource(&pSource, picture.pszName, L"IMAGE", GetModuleHandleW(NULL)));
+            CGdiplusBitmap source;
+            ASSERT_TRUE(LoadBitmapResource(source.receive(), picture.pszName, L"IMAGE", GetModuleHandleW(NULL)));
             int nWidth = 0;
             int nHeight = 0;
             HDC hImageDC = NULL;
-            HDC hBackDC = NULL;
-            ASSERT_TRUE(CreateImageDCPair(pSource, &nWidth, &nHeight, &hImageDC, &hBackDC));
-            delete pSource;
-            EXPECT_EQ(fScale == 1.0f ? picture.nWidth : picture.nScaledWidth, nWidth);
-            EXPECT_EQ(fScale == 1.0f ? picture.nHeight : picture.nScaledHeight, nHeight);
+            HBITMAP hImage = NULL;
+            HBITMAP hBack = NULL;
+            {
+                CSurfaceDC image;
+                CSurfaceDC back;
+                ASSERT_TRUE(CreateImageDCPair(source.get(), &nWidth, &nHeight, &image, &back));
+                EXPECT_EQ(fScale == 1.0f ? picture.nWidth : picture.nScaledWidth, nWidth);
+                EXPECT_EQ(fScale == 1.0f ? picture.nHeight : picture.nScaledHeight, nHeight);
+                EXPECT_EQ(nWidth, image.Width());
+                EXPECT_EQ(nHeight, back.Height());
 
-            // The image surface is the 32-bit premultiplied picture itself.
-            Pixels image;
-            ASSERT_TRUE(ReadDibSection(SurfaceBitmap(hImageDC), &image));
-            EXPECT_EQ(nWidth, image.nWidth);
-            EXPECT_EQ(nHeight, image.nHeight);
-            // The back buffer, in the screen's format, holds the same colours.
-            BITMAP back = {};
-            ASSERT_EQ(static_cast<int>(sizeof(back)), GetObjectW(SurfaceBitmap(hBackDC), sizeof(back), &back));
-            EXPECT_EQ(nWidth, back.bmWidth);
-            EXPECT_EQ(nHeight, back.bmHeight);
-            const Pixels backPixels = ReadSurface(hBackDC, nWidth, nHeight);
-            int nDifferent = 0;
-            for (size_t i = 0; i < image.argb.size(); ++i) {
-                if ((image.argb[i] & 0xFFFFFF) != (backPixels.argb[i] & 0xFFFFFF))
-                    ++nDifferent;
+                // The image surface is the 32-bit premultiplied picture itself.
+                Pixels imagePixels;
+                ASSERT_TRUE(ReadDibSection(SurfaceBitmap(image), &imagePixels));
+                EXPECT_EQ(nWidth, imagePixels.nWidth);
+                EXPECT_EQ(nHeight, imagePixels.nHeight);
+                // The back buffer, in the screen's format, holds the same colours.
+                BITMAP backInfo = {};
+                ASSERT_EQ(static_cast<int>(sizeof(backInfo)),
+                          GetObjectW(SurfaceBitmap(back), sizeof(backInfo), &backInfo));
+                EXPECT_EQ(nWidth, backInfo.bmWidth);
+                EXPECT_EQ(nHeight, backInfo.bmHeight);
+                const Pixels backPixels = ReadSurface(back, nWidth, nHeight);
+                int nDifferent = 0;
+                for (size_t i = 0; i < imagePixels.argb.size(); ++i) {
+                    if ((imagePixels.argb[i] & 0xFFFFFF) != (backPixels.argb[i] & 0xFFFFFF))
+                        ++nDifferent;
+                }
+                EXPECT_EQ(0, nDifferent);
+                hImageDC = image;
+                hImage = SurfaceBitmap(image);
+                hBack = SurfaceBitmap(back);
             }
-            EXPECT_EQ(0, nDifferent);
-
-            HBITMAP hImage = SurfaceBitmap(hImageDC);
-            HBITMAP hBack = SurfaceBitmap(hBackDC);
-            EXPECT_TRUE(DeleteOffscreenSurface(hImageDC));
-            EXPECT_TRUE(DeleteOffscreenSurface(hBackDC));
-            // Deleting a surface frees its bitmap as well as its context.
+            // A surface going frees its bitmap as well as its context.
             EXPECT_EQ(0u, GetObjectType(hImage));
             EXPECT_EQ(0u, GetObjectType(hBack));
             EXPECT_EQ(0u, GetObjectType(hImageDC));
@@ -71,24 +74,23 @@ TEST_F(OffscreenSurfaceTest, ThePairHoldsTheScaledPictureTwice)
 TEST_F(OffscreenSurfaceTest, SizesAreOptional)
 {
     g_fDisplayScale = 1.25f;
-    Bitmap* pSource = nullptr;
-    ASSERT_TRUE(LoadImageBitmap(L"BTN_LONG_NORMAL", NULL, &pSource));
-    HDC hImageDC = NULL;
-    HDC hBackDC = NULL;
-    ASSERT_TRUE(CreateImageDCPair(pSource, nullptr, nullptr, &hImageDC, &hBackDC));
-    delete pSource;
-    Pixels image;
-    ASSERT_TRUE(ReadDibSection(SurfaceBitmap(hImageDC), &image));
-    EXPECT_EQ(223, image.nWidth);
-    EXPECT_EQ(50, image.nHeight);
-    DeleteOffscreenSurface(hImageDC);
-    DeleteOffscreenSurface(hBackDC);
+    CGdiplusBitmap source;
+    ASSERT_TRUE(LoadImageBitmap(L"BTN_LONG_NORMAL", NULL, source.receive()));
+    CSurfaceDC image;
+    CSurfaceDC back;
+    ASSERT_TRUE(CreateImageDCPair(source.get(), nullptr, nullptr, &image, &back));
+    Pixels imagePixels;
+    ASSERT_TRUE(ReadDibSection(SurfaceBitmap(image), &imagePixels));
+    EXPECT_EQ(223, imagePixels.nWidth);
+    EXPECT_EQ(50, imagePixels.nHeight);
 }
 
-TEST_F(OffscreenSurfaceTest, MissingArgumentsMakeNothing)
+// A failure leaves both surfaces as they were (a window keeps its old page)
+// and reports no size.
+TEST_F(OffscreenSurfaceTest, MissingArgumentsMakeNothingAndKeepWhatTheSurfacesHeld)
 {
-    Bitmap* pSource = nullptr;
-    ASSERT_TRUE(LoadImageBitmap(L"CBX_CON_BG", NULL, &pSource));
+    CGdiplusBitmap source;
+    ASSERT_TRUE(LoadImageBitmap(L"CBX_CON_BG", NULL, source.receive()));
     struct Case {
         const char* pszDescription;
         Bitmap* pSource;
@@ -96,61 +98,46 @@ TEST_F(OffscreenSurfaceTest, MissingArgumentsMakeNothing)
         bool bBack;
     };
     const Case cases[] = {
-        {"no image surface argument", pSource, false, true},
-        {"no back buffer argument", pSource, true, false},
+        {"no image surface argument", source.get(), false, true},
+        {"no back buffer argument", source.get(), true, false},
         {"no source", nullptr, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszDescription);
-        HDC hImageDC = kUntouchedDC;
-        HDC hBackDC = kUntouchedDC;
+        CSurfaceDC image;
+        CSurfaceDC back;
+        ASSERT_TRUE(image.Create32(3, 2));
+        ASSERT_TRUE(back.Create(nullptr, 5, 4));
+        const HDC hImage = image;
+        const HDC hBack = back;
         int nWidth = -1;
         int nHeight = -1;
-        EXPECT_FALSE(CreateImageDCPair(c.pSource, &nWidth, &nHeight, c.bImage ? &hImageDC : nullptr,
-                                       c.bBack ? &hBackDC : nullptr));
-        EXPECT_EQ(kUntouchedDC, hImageDC);
-        EXPECT_EQ(kUntouchedDC, hBackDC);
+        EXPECT_FALSE(CreateImageDCPair(c.pSource, &nWidth, &nHeight, c.bImage ? &image : nullptr,
+                                       c.bBack ? &back : nullptr));
+        EXPECT_EQ(hImage, static_cast<HDC>(image));
+        EXPECT_EQ(3, image.Width());
+        EXPECT_EQ(hBack, static_cast<HDC>(back));
+        EXPECT_EQ(5, back.Width());
         EXPECT_EQ(-1, nWidth);
         EXPECT_EQ(-1, nHeight);
     }
-    delete pSource;
 }
 
-TEST_F(OffscreenSurfaceTest, DeletingNoSurfaceFails)
-{
-    EXPECT_FALSE(DeleteOffscreenSurface(NULL));
-}
-
-// The form windows keep: the same two surfaces, held by their owner type.
-TEST_F(OffscreenSurfaceTest, TheSurfacePairMatchesTheHandlePairAndKeepsOldSurfacesOnFailure)
+// Making the pair again over held surfaces replaces them and leaks nothing.
+TEST_F(OffscreenSurfaceTest, MakingThePairAgainFreesThePreviousOne)
 {
     g_fDisplayScale = 1.25f;
-    Bitmap* pSource = nullptr;
-    ASSERT_TRUE(LoadBitmapResource(&pSource, L"BKGND_SMALL", L"IMAGE", GetModuleHandleW(NULL)));
-    std::unique_ptr<Bitmap> source(pSource);
-    HDC hImageDC = NULL;
-    HDC hBackDC = NULL;
-    ASSERT_TRUE(CreateImageDCPair(source.get(), nullptr, nullptr, &hImageDC, &hBackDC));
-
+    CGdiplusBitmap source;
+    ASSERT_TRUE(LoadBitmapResource(source.receive(), L"BKGND_SMALL", L"IMAGE", GetModuleHandleW(NULL)));
     CSurfaceDC image;
     CSurfaceDC back;
-    ASSERT_TRUE(CreateImageSurfacePair(source.get(), &image, &back));
-    EXPECT_EQ(875, image.Width());
-    EXPECT_EQ(375, image.Height());
+    ASSERT_TRUE(CreateImageDCPair(source.get(), nullptr, nullptr, &image, &back));
+    const int nObjects = CountGdiObjects();
+    const HBITMAP hFirstImage = SurfaceBitmap(image);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(CreateImageDCPair(source.get(), nullptr, nullptr, &image, &back));
+    EXPECT_EQ(0u, GetObjectType(hFirstImage));
     EXPECT_EQ(875, back.Width());
-    const Pixels expected = ReadSurface(hBackDC, 875, 375);
-    const Pixels actual = ReadSurface(back, 875, 375);
-    EXPECT_EQ(expected.argb, actual.argb);
-    Pixels imagePixels;
-    ASSERT_TRUE(ReadDibSection(SurfaceBitmap(image), &imagePixels));
-    Pixels expectedImage;
-    ASSERT_TRUE(ReadDibSection(SurfaceBitmap(hImageDC), &expectedImage));
-    EXPECT_EQ(expectedImage.argb, imagePixels.argb);
-    DeleteOffscreenSurface(hImageDC);
-    DeleteOffscreenSurface(hBackDC);
-
-    const HDC hHeldImage = image;
-    EXPECT_FALSE(CreateImageSurfacePair(nullptr, &image, &back));
-    EXPECT_EQ(hHeldImage, static_cast<HDC>(image)) << "a failure keeps what the surfaces held";
-    EXPECT_FALSE(CreateImageSurfacePair(source.get(), nullptr, &back));
+    EXPECT_EQ(375, back.Height());
+    EXPECT_EQ(nObjects, CountGdiObjects());
 }

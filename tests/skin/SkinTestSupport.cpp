@@ -11,8 +11,8 @@ using namespace Gdiplus;
 
 void GdiplusTest::SetUp()
 {
-    GdiplusStartupInput input;
-    ASSERT_EQ(Ok, GdiplusStartup(&m_token, &input, nullptr));
+    m_gdiplus = StartGdiplus();
+    ASSERT_TRUE(m_gdiplus);
     m_fDisplayScale = g_fDisplayScale;
     m_fTextScale = g_fTextScale;
     m_nLangClass = g_nLangClass;
@@ -23,8 +23,7 @@ void GdiplusTest::TearDown()
     g_fDisplayScale = m_fDisplayScale;
     g_fTextScale = m_fTextScale;
     g_nLangClass = m_nLangClass;
-    if (m_token)
-        GdiplusShutdown(m_token);
+    m_gdiplus.reset();
 }
 
 DWORD Premultiply(DWORD argb)
@@ -99,10 +98,8 @@ std::wstring PictureFilePath(const wchar_t* pszName)
 
 bool ReadPictureFile(const wchar_t* pszName, Pixels* pPixels)
 {
-    Bitmap* pBitmap = Bitmap::FromFile(PictureFilePath(pszName).c_str());
-    const bool bRead = pBitmap && pBitmap->GetLastStatus() == Ok && ReadBitmap(pBitmap, pPixels);
-    delete pBitmap;
-    return bRead;
+    const CGdiplusBitmap bitmap(Bitmap::FromFile(PictureFilePath(pszName).c_str()));
+    return bitmap && bitmap.get()->GetLastStatus() == Ok && ReadBitmap(bitmap.get(), pPixels);
 }
 
 namespace {
@@ -143,26 +140,12 @@ bool SavePng(const Pixels& pixels, const std::wstring& path)
 
 DibTarget::DibTarget(int nWidth_, int nHeight_, DWORD dwFill) : nWidth(nWidth_), nHeight(nHeight_)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = nWidth;
-    info.bmiHeader.biHeight = -nHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    m_hBitmap = CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &pBits, NULL, 0);
-    m_pBits = static_cast<DWORD*>(pBits);
-    m_hDC = CreateCompatibleDC(NULL);
-    m_hOld = SelectObject(m_hDC, m_hBitmap);
-    Fill(dwFill);
+    EXPECT_TRUE(m_surface.Create32(nWidth, nHeight, dwFill, &m_pBits));
 }
 
-DibTarget::~DibTarget()
+HBITMAP DibTarget::Bitmap() const
 {
-    SelectObject(m_hDC, m_hOld);
-    DeleteDC(m_hDC);
-    DeleteObject(m_hBitmap);
+    return static_cast<HBITMAP>(GetCurrentObject(m_surface, OBJ_BITMAP));
 }
 
 DWORD DibTarget::At(int x, int y) const

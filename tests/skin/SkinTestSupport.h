@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SkinGdiplus.h"
+#include "WfxGdi.h"
 
 // Starts GDI+ for each test and restores the skin's globals afterwards.
 class GdiplusTest : public ::testing::Test {
@@ -17,7 +18,7 @@ protected:
     void TearDown() override;
 
 private:
-    ULONG_PTR m_token = 0;
+    CGdiplusSession m_gdiplus;
     float m_fDisplayScale = 1.0f;
     float m_fTextScale = 1.0f;
     int m_nLangClass = 0;
@@ -56,17 +57,14 @@ bool ReadPictureFile(const wchar_t* pszName, Pixels* pPixels);
 // Saves pixels as a PNG (alpha forced opaque) for looking at.
 bool SavePng(const Pixels& pixels, const std::wstring& path);
 
-// A memory DC with a top-down 32-bit DIB section selected, filled with one
-// colour; owns both.
+// A surface of the product's own kind (CSurfaceDC::Create32): a top-down
+// 32-bit DIB section filled with one colour, with its pixels at hand.
 class DibTarget {
 public:
     DibTarget(int nWidth, int nHeight, DWORD dwFill);
-    ~DibTarget();
-    DibTarget(const DibTarget&) = delete;
-    DibTarget& operator=(const DibTarget&) = delete;
 
-    HDC Dc() const { return m_hDC; }
-    HBITMAP Bitmap() const { return m_hBitmap; }
+    HDC Dc() const { return m_surface; }
+    HBITMAP Bitmap() const;
     DWORD At(int x, int y) const;
     Pixels Read() const;
     void Fill(DWORD dwColour);
@@ -77,9 +75,7 @@ public:
     int nHeight;
 
 private:
-    HDC m_hDC = NULL;
-    HBITMAP m_hBitmap = NULL;
-    HGDIOBJ m_hOld = NULL;
+    CSurfaceDC m_surface;
     DWORD* m_pBits = nullptr;
 };
 
