@@ -20,7 +20,7 @@ CWinApp::~CWinApp()
         g_pApp = nullptr;
 }
 
-CWinApp* AfxGetApp()
+CWinApp* WfxGetApp()
 {
     return g_pApp;
 }
@@ -71,7 +71,7 @@ int CWinApp::Run()
 
 int WfxWinMain(HINSTANCE hInstance, LPWSTR lpCmdLine, int nCmdShow)
 {
-    CWinApp* pApp = AfxGetApp();
+    CWinApp* pApp = WfxGetApp();
     if (!pApp)
         return -1;
     pApp->m_hInstance = hInstance;
@@ -153,7 +153,7 @@ void CFrameWnd::OnSetFocus(HWND)
 void CFrameWnd::PostNcDestroy()
 {
     m_bWindowEnded = TRUE;
-    CWinApp* pApp = AfxGetApp();
+    CWinApp* pApp = WfxGetApp();
     if (pApp && pApp->m_pMainWnd == this) {
         pApp->m_pMainWnd = nullptr;
         ::PostQuitMessage(0);

@@ -46,7 +46,7 @@ protected:
 };
 
 // The program's application object, or null.
-CWinApp* AfxGetApp();
+CWinApp* WfxGetApp();
 
 // The program's entry after the C runtime: InitInstance, then Run or
 // ExitInstance. Returns the exit code.

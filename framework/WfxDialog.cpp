@@ -71,7 +71,7 @@ INT_PTR CDialog::DoModal()
     if (!m_bEndModal) {
         if (!::IsWindowVisible(hDialog))
             ::ShowWindow(hDialog, SW_SHOWNORMAL);
-        if (!RunModalLoop(hDialog, &m_bEndModal) && !m_bEndModal)
+        if (!WfxRunModalLoop(hDialog, &m_bEndModal) && !m_bEndModal)
             m_nModalResult = IDCANCEL;
     }
     // The owner is enabled before the dialog goes, so that activation returns
@@ -164,7 +164,7 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
     }
 }
 
-BOOL RunModalLoop(HWND hDialog, const BOOL* pbEnd)
+BOOL WfxRunModalLoop(HWND hDialog, const BOOL* pbEnd)
 {
     MSG msg;
     while (!*pbEnd) {

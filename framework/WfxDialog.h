@@ -29,7 +29,7 @@ public:
     // destroyed without EndDialog.
     virtual INT_PTR DoModal();
     // Creates the dialog without running a loop (the caller's loop offers
-    // messages as RunModalLoop does); FALSE when it could not be made.
+    // messages as WfxRunModalLoop does); FALSE when it could not be made.
     BOOL Create(CWnd* pParentWnd = nullptr);
     // Ends the modal loop with nResult once the current message is handled.
     void EndDialog(int nResult);
@@ -76,4 +76,4 @@ INT_PTR CALLBACK WfxDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
 // (IsDialogMessage for hDialog), and is otherwise translated and dispatched;
 // borrowing wrappers are freed whenever the queue is empty. Returns FALSE
 // when WM_QUIT arrived first (it is posted again for the outer loop).
-BOOL RunModalLoop(HWND hDialog, const BOOL* pbEnd);
+BOOL WfxRunModalLoop(HWND hDialog, const BOOL* pbEnd);

@@ -97,7 +97,7 @@ void ComboOwner::RunQueuedThroughModalLoop()
 {
     m_bEndLoop = FALSE;
     PostMessage(kEndLoopMessage);
-    RunModalLoop(m_hWnd, &m_bEndLoop);
+    WfxRunModalLoop(m_hWnd, &m_bEndLoop);
 }
 
 LRESULT ComboOwner::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

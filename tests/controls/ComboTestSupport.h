@@ -63,7 +63,7 @@ public:
     std::unique_ptr<CComboBox3> MakeCombo(float fScale, bool bCreateFace = true);
 
     // Posts the owner a request to end the modal loop and runs everything
-    // queued before it through RunModalLoop.
+    // queued before it through WfxRunModalLoop.
     void RunQueuedThroughModalLoop();
 
     CSurfaceDC back;                     // the page pattern, 32-bit
@@ -78,7 +78,7 @@ private:
     BOOL m_bEndLoop = FALSE;
 };
 
-// Runs this thread's messages the way RunModalLoop does (each first offered
+// Runs this thread's messages the way WfxRunModalLoop does (each first offered
 // to PreTranslateMessage of its window and the window's parents up to
 // hOwner) until done() holds or nTimeoutMs pass; afterEach sees every
 // message once it has been handled. Returns done()'s last result.

@@ -377,7 +377,7 @@ TEST(ModalLoopTest, RunsUntilTheFlagIsSetAndOffersMessagesToPreTranslateFirst)
     wnd.PostMessage(WM_CHAR, 'x');
     wnd.PostMessage(WM_CHAR, 'y');
     wnd.SetTimer(1, 10);
-    EXPECT_TRUE(RunModalLoop(wnd.m_hWnd, &wnd.bEnd));
+    EXPECT_TRUE(WfxRunModalLoop(wnd.m_hWnd, &wnd.bEnd));
     EXPECT_EQ(3, wnd.nTicks);
     EXPECT_EQ(1, wnd.nChars) << "the consumed character never reached the window";
     wnd.KillTimer(1);
@@ -392,7 +392,7 @@ TEST(ModalLoopTest, FreesTheTemporariesWhenItGoesIdle)
     ASSERT_TRUE(CreateTestWindow(wnd));
     BOOL bEnd = FALSE;
     const CIdleFreeProbe probe(wnd, [&bEnd] { bEnd = TRUE; });
-    EXPECT_TRUE(RunModalLoop(wnd.m_hWnd, &bEnd));
+    EXPECT_TRUE(WfxRunModalLoop(wnd.m_hWnd, &bEnd));
     EXPECT_EQ(3, wnd.nTicks);
     EXPECT_LT(probe.Growth(), probe.LeastBytesLeft() / 2);
 }
@@ -403,7 +403,7 @@ TEST(ModalLoopTest, ReturnsAtOnceWhenTheFlagIsAlreadySet)
     ASSERT_TRUE(CreateTestWindow(wnd));
     wnd.PostMessage(WM_CHAR, 'y');
     const BOOL bEnd = TRUE;
-    EXPECT_TRUE(RunModalLoop(wnd.m_hWnd, &bEnd));
+    EXPECT_TRUE(WfxRunModalLoop(wnd.m_hWnd, &bEnd));
     EXPECT_EQ(0, wnd.nChars);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
