@@ -112,6 +112,7 @@ void DialogTest::SetUp()
     GdiplusTest::SetUp();
     InitDialogTexts(L"");
     SetDialogScale(1.0f);
+    m_settings.SetDword(L"PassedHours", 37);
 }
 
 void DialogTest::TearDown()

@@ -16,6 +16,7 @@
 #include "DialogScreenshots.h"
 #include "SkinTestSupport.h"
 #include "TestPaths.h"
+#include "TestSettings.h"
 
 // An area of a window's client area or picture, in pixels.
 struct Area {
@@ -63,6 +64,10 @@ protected:
 
 private:
     std::unique_ptr<ScopedTempDirectory> m_textsDirectory;
+    // The settings page shows the usage hours stored at the time: pinned, so
+    // that a build always takes the same pictures and two builds' pictures
+    // can be compared byte for byte.
+    ScopedSettingsRoot m_settings;
 };
 
 // A page (1 to 3) or result message (4 to 7) open on its own thread, faded
