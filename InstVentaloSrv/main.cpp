@@ -1,10 +1,9 @@
 #include <windows.h>
-#include <shellapi.h>
 
+#include "CommandLineArgs.h"
 #include "DllSearch.h"
 #include "InstallerTrace.h"
 #include "ModuleDirectory.h"
-#include "ScopedHandles.h"
 #include "ServiceInstaller.h"
 
 namespace {
@@ -25,12 +24,6 @@ BOOL IsWow64()
     return bWow64;
 }
 
-// Ordinal, so that only the letters' case is ignored and nothing else.
-BOOL IsOption(LPCWSTR pszArg, LPCWSTR pszOption)
-{
-    return CompareStringOrdinal(pszArg, -1, pszOption, -1, TRUE) == CSTR_EQUAL;
-}
-
 }  // namespace
 
 // The setup runs the installer and never learns anything from it: the exit
@@ -38,22 +31,18 @@ BOOL IsOption(LPCWSTR pszArg, LPCWSTR pszOption)
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
     SearchSystemDirectoryForDlls();
-    int nArgs = 0;
-    LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
-    CLocalMemory args(ppszArgs);
-    if (!ppszArgs)
-        return 0;
-    if (nArgs >= 2) {
-        if (nArgs >= 3 && IsOption(ppszArgs[2], L"-debug"))
+    const CCommandLineArgs args;
+    if (args.Count() >= 2) {
+        if (args.Is(2, L"-debug"))
             g_bDebug = TRUE;
         g_bWow64 = IsWow64();
         // Without its own directory (a path too long to hold) the installer
         // would register the bare file name instead of the program beside it.
         WCHAR szDir[MAX_PATH];
         BOOL bDirKnown = GetModuleDirectory(szDir);
-        if (IsOption(ppszArgs[1], L"-i"))
+        if (args.Is(1, L"-i"))
             InstallService(bDirKnown ? szDir : NULL);
-        else if (IsOption(ppszArgs[1], L"-u"))
+        else if (args.Is(1, L"-u"))
             UninstallService();
     }
     return 0;

@@ -11,8 +11,8 @@
 // Directories come without a trailing backslash. The exit code is a
 // HelperResult.
 #include <windows.h>
-#include <shellapi.h>
 
+#include "CommandLineArgs.h"
 #include "DirectoryAccess.h"
 #include "DllSearch.h"
 #include "HelperResult.h"
@@ -21,11 +21,6 @@
 #include "ServiceControl.h"
 
 namespace {
-
-bool IsVerb(LPCWSTR pszArg, LPCWSTR pszVerb)
-{
-    return CompareStringOrdinal(pszArg, -1, pszVerb, -1, TRUE) == CSTR_EQUAL;
-}
 
 // An administrator has no access to another user's processes without it.
 void EnableDebugPrivilege()
@@ -40,18 +35,19 @@ void EnableDebugPrivilege()
     AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
 }
 
-HelperResult Run(int nArgs, LPWSTR* ppszArgs)
+HelperResult Run(const CCommandLineArgs& args)
 {
-    if (nArgs == 2 && IsVerb(ppszArgs[1], L"stop-service"))
+    const int nArgs = args.Count();
+    if (nArgs == 2 && args.Is(1, L"stop-service"))
         return StopProductService();
-    if (nArgs == 3 && IsVerb(ppszArgs[1], L"start-service"))
-        return StartProductService(ppszArgs[2]);
-    if (nArgs == 3 && IsVerb(ppszArgs[1], L"end-processes")) {
+    if (nArgs == 3 && args.Is(1, L"start-service"))
+        return StartProductService(args[2]);
+    if (nArgs == 3 && args.Is(1, L"end-processes")) {
         EnableDebugPrivilege();
-        return EndProcessesRunning(ppszArgs[2]);
+        return EndProcessesRunning(args[2]);
     }
-    if (nArgs == 3 && IsVerb(ppszArgs[1], L"secure-directory"))
-        return SecureDirectory(ppszArgs[2]);
+    if (nArgs == 3 && args.Is(1, L"secure-directory"))
+        return SecureDirectory(args[2]);
     return HELPER_BAD_COMMAND;
 }
 
@@ -60,10 +56,5 @@ HelperResult Run(int nArgs, LPWSTR* ppszArgs)
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
     SearchSystemDirectoryForDlls();
-    int nArgs = 0;
-    LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
-    CLocalMemory args(ppszArgs);
-    if (!ppszArgs)
-        return HELPER_BAD_COMMAND;
-    return Run(nArgs, ppszArgs);
+    return Run(CCommandLineArgs());
 }

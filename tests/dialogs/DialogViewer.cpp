@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CommandLineArgs.h"
 #include "DialogHost.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
@@ -12,10 +13,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     int nState = 1;
     float fScale = 1.0f;
     std::wstring texts;
-    int nArgs = 0;
-    LPWSTR* ppArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
-    for (int i = 1; ppArgs && i < nArgs; ++i) {
-        const std::wstring arg = ppArgs[i];
+    const CCommandLineArgs args;
+    for (int i = 1; i < args.Count(); ++i) {
+        const std::wstring arg = args[i];
         if (arg.rfind(L"-page=", 0) == 0)
             nState = _wtoi(arg.c_str() + 6);
         else if (arg == L"-scale=1.25")
@@ -23,7 +23,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         else if (arg.rfind(L"-texts=", 0) == 0)
             texts = arg.substr(7);
     }
-    LocalFree(ppArgs);
     SetDialogScale(fScale);
     InitDialogTexts(texts);
     CDialogRun run(nState);

@@ -2,6 +2,7 @@
 // until it is closed (Esc or its close button).
 #include <windows.h>
 
+#include "CommandLineArgs.h"
 #include "DisplayScale.h"
 #include "GalleryDialog.h"
 #include "SkinGdiplus.h"
@@ -9,28 +10,20 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
     GalleryOptions options;
-    int nArgs = 0;
-    LPWSTR* ppArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
-    for (int i = 1; ppArgs && i < nArgs; ++i) {
-        if (wcscmp(ppArgs[i], L"-scale=1.25") == 0)
+    const CCommandLineArgs args;
+    for (int i = 1; i < args.Count(); ++i) {
+        if (args.Is(i, L"-scale=1.25"))
             g_fDisplayScale = 1.25f;
-        else if (wcscmp(ppArgs[i], L"-long") == 0)
+        else if (args.Is(i, L"-long"))
             options.bLongCaptions = true;
-        else if (wcscmp(ppArgs[i], L"-missing") == 0)
+        else if (args.Is(i, L"-missing"))
             options.bMissingPictures = true;
     }
-    LocalFree(ppArgs);
     g_fTextScale = g_fDisplayScale;
 
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartupInput input;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+    const CGdiplusSession gdiplus = StartGdiplus();
+    if (!gdiplus)
         return 1;
-    int nResult = 0;
-    {
-        CGalleryDialog dialog(options);
-        nResult = static_cast<int>(dialog.DoModal());
-    }
-    Gdiplus::GdiplusShutdown(token);
-    return nResult == -1 ? 2 : 0;
+    CGalleryDialog dialog(options);
+    return dialog.DoModal() == -1 ? 2 : 0;
 }
