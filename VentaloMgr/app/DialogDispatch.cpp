@@ -8,8 +8,6 @@
 std::atomic<LONG> g_bClosing{0};
 std::atomic<HWND> g_hWndMainFrame{nullptr};
 bool g_bDialogThreadAbandoned = false;
-HANDLE(WINAPI* g_pfnCreateDialogThread)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
-                                        LPDWORD) = CreateThread;
 
 int DialogStateForRequest(WPARAM wParam, LPARAM lParam, bool bRemindingOn)
 {

@@ -25,7 +25,3 @@ extern bool g_bDialogThreadAbandoned;
 // the result message when the state has become 4 to 7 and closing has not
 // begun; then, unless the end has begun already, WM_DIALOGS_DONE to the frame.
 DWORD WINAPI DialogThreadProc(LPVOID);
-
-// How the frame starts the dialog thread (CreateThread); tests make it fail.
-extern HANDLE(WINAPI* g_pfnCreateDialogThread)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD,
-                                               LPDWORD);

@@ -7,6 +7,7 @@
 #include "DisplayScale.h"
 #include "LangClass.h"
 #include "ManagerNames.h"
+#include "ManagerPlatform.h"
 #include "ScopedHandles.h"
 #include "SettingsStore.h"
 #include "Texts.h"
@@ -107,7 +108,7 @@ void CMainFrame::StartDialogThread(WPARAM wParam, LPARAM lParam)
     else
         g_nDialogState = nState;
     // Started also for a rejected request: it shows nothing and ends at once.
-    g_hDialogThread.reset(g_pfnCreateDialogThread(nullptr, 0, DialogThreadProc, nullptr, 0, nullptr));
+    g_hDialogThread.reset(g_managerPlatform.pfnCreateThread(nullptr, 0, DialogThreadProc, nullptr, 0, nullptr));
     // Without it nothing would ever end this manager, and it would hold the
     // session's App Event, refusing every later start, until logoff.
     if (!g_hDialogThread)

@@ -2,11 +2,11 @@
 
 #include <cwchar>
 
+#include "ManagerPlatform.h"
+
 CString g_strIniPath;
 CString g_strLangSection;
 CString g_strProductTitle;
-
-LANGID (WINAPI* g_pfnGetUserDefaultUILanguage)(void) = GetUserDefaultUILanguage;
 
 namespace {
 
@@ -76,7 +76,8 @@ CString ResolveLanguageSection(LPCWSTR pszFile)
     CString strPreference = ReadIniString(L"Prefer", L"LangId", pszFile, L"");
     CString strName = ReadIniString(L"Language", strPreference, pszFile, L"");
     if (strName.IsEmpty())
-        strName = ReadIniString(L"Language", FormatLanguageKey(g_pfnGetUserDefaultUILanguage()), pszFile, L"");
+        strName = ReadIniString(L"Language", FormatLanguageKey(g_managerPlatform.pfnGetUserDefaultUILanguage()),
+                                pszFile, L"");
     if (strName.IsEmpty())
         strName = ReadIniString(L"Language", L"0x0400", pszFile, L"");
     return strName;

@@ -13,9 +13,6 @@ extern CString g_strIniPath;       // installation directory + "universe.ini"; e
 extern CString g_strLangSection;   // the current language's section; empty when none
 extern CString g_strProductTitle;  // dialog titles and the replacement of "###"
 
-// The user's user-interface language; bound to GetUserDefaultUILanguage.
-extern LANGID (WINAPI* g_pfnGetUserDefaultUILanguage)(void);
-
 // The value of pszKey in pszSection of the profile file, at most 511
 // characters (a longer value is cut). A missing file, section or key gives
 // pszDefault; so does an empty or null section or key name.

@@ -7,13 +7,13 @@
 #include "DialogDispatch.h"
 #include "MainFrame.h"
 #include "ManagerNames.h"
+#include "ManagerPlatform.h"
 #include "ModuleDirectory.h"
 #include "SettingsStore.h"
 #include "Texts.h"
 
 CKernelHandle g_hAppEvent;
 CKernelHandle g_hUserExecutedEvent;
-void(WINAPI* g_pfnExitProcess)(UINT) = ::ExitProcess;
 
 namespace {
 
@@ -146,6 +146,6 @@ int ManagerWinMain(HINSTANCE hInstance, LPWSTR lpCmdLine, int nCmdShow)
 {
     const int nExitCode = WfxWinMain(hInstance, lpCmdLine, nCmdShow);
     if (g_bDialogThreadAbandoned)
-        g_pfnExitProcess(static_cast<UINT>(nExitCode));
+        g_managerPlatform.pfnExitProcess(static_cast<UINT>(nExitCode));
     return nExitCode;
 }

@@ -33,10 +33,7 @@ private:
 };
 
 // The program's entry: runs the one application object, then ends the
-// process at once, through g_pfnExitProcess, when a dialog thread did not
-// end in time and may still use the program's globals, before the runtime
+// process at once (g_managerPlatform.pfnExitProcess) when a dialog thread did
+// not end in time and may still use the program's globals, before the runtime
 // destroys them under it. Returns the exit code otherwise.
 int ManagerWinMain(HINSTANCE hInstance, LPWSTR lpCmdLine, int nCmdShow);
-
-// How ManagerWinMain ends the process (ExitProcess); tests watch it.
-extern void(WINAPI* g_pfnExitProcess)(UINT);

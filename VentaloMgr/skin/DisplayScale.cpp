@@ -1,27 +1,15 @@
 #include "DisplayScale.h"
 
-#include "ScopedHandles.h"
+#include "ManagerPlatform.h"
 
 float g_fDisplayScale = 1.0f;
 float g_fTextScale = 1.0f;
-
-PFN_READ_SCREEN_DPI g_pfnReadScreenDpi = ReadScreenDpi;
-
-BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY)
-{
-    const CWindowDCHandle screen = ScopedGetDC(nullptr);
-    if (!screen)
-        return FALSE;
-    *pnDpiX = GetDeviceCaps(screen.get(), LOGPIXELSX);
-    *pnDpiY = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    return TRUE;
-}
 
 BOOL ComputeDisplayScale()
 {
     int nDpiX = 0;
     int nDpiY = 0;
-    if (!g_pfnReadScreenDpi(&nDpiX, &nDpiY)) {
+    if (!g_managerPlatform.pfnReadScreenDpi(&nDpiX, &nDpiY)) {
         g_fDisplayScale = 1.0f;
         return FALSE;
     }

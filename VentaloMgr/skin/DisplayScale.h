@@ -10,15 +10,9 @@ extern float g_fDisplayScale;
 // The main frame's copy of g_fDisplayScale, by which text sizes are scaled.
 extern float g_fTextScale;
 
-// Reads the screen's logical dots per inch, horizontally and vertically.
-typedef BOOL (*PFN_READ_SCREEN_DPI)(int* pnDpiX, int* pnDpiY);
-// The product binds ReadScreenDpi; tests replace it to choose the screen.
-extern PFN_READ_SCREEN_DPI g_pfnReadScreenDpi;
-BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY);
-
 // g_fDisplayScale := 1.25 when the smaller of the two dots-per-inch values
-// divided by 96 exceeds 1.25, else 1.0 (also when the screen cannot be read,
-// which returns FALSE).
+// (g_managerPlatform.pfnReadScreenDpi) divided by 96 exceeds 1.25, else 1.0
+// (also when the screen cannot be read, which returns FALSE).
 BOOL ComputeDisplayScale();
 
 // The scaled size of one design value: (int)(n * fScale + 0.5).

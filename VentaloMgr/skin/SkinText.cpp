@@ -2,12 +2,10 @@
 
 #include "DisplayScale.h"
 #include "LangClass.h"
+#include "ManagerPlatform.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
-
-GpStatus(WINGDIPAPI* g_pfnGdipCreateFontFamilyFromName)(const WCHAR*, GpFontCollection*,
-                                                        GpFontFamily**) = GdipCreateFontFamilyFromName;
 
 namespace {
 
@@ -33,7 +31,7 @@ CGdiplusFont CreateFontOfFamily(GpFontFamily* pFamily, REAL fEmSize)
 CGdiplusFont CreateFontOfFace(LPCWSTR pszFace, REAL fEmSize)
 {
     CGdiplusFontFamily family;
-    if (g_pfnGdipCreateFontFamilyFromName(pszFace, nullptr, family.receive()) != Ok || !family)
+    if (g_managerPlatform.pfnGdipCreateFontFamilyFromName(pszFace, nullptr, family.receive()) != Ok || !family)
         return CGdiplusFont();
     return CreateFontOfFamily(family.get(), fEmSize);
 }

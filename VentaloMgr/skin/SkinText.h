@@ -11,13 +11,6 @@
 // Style codes: 14, 17, 23 and 31 draw opaque white, 24 opaque silver; any
 // other code draws and measures nothing.
 
-// Opens a font family by face name: every face the texts ask for goes through
-// it. The product binds GdipCreateFontFamilyFromName; tests replace it to see
-// which face was asked for.
-extern Gdiplus::GpStatus(WINGDIPAPI* g_pfnGdipCreateFontFamilyFromName)(const WCHAR* pszName,
-                                                                        Gdiplus::GpFontCollection* pCollection,
-                                                                        Gdiplus::GpFontFamily** ppFamily);
-
 // The face for a language class: 1 "微軟正黑體", 2 "Microsoft JhengHei",
 // 3 "Segoe UI", anything else "Arial".
 LPCWSTR SkinFontFace(int nLangClass);

@@ -9,7 +9,7 @@
 #include "DialogDispatch.h"
 #include "DialogState.h"
 #include "MainFrame.h"
-#include "MainFrame.h"
+#include "ManagerPlatform.h"
 #include "TestSettings.h"
 #include "TestTiming.h"
 #include "VentaloMgrApp.h"
@@ -181,12 +181,12 @@ TEST_F(ManagerApp, ADialogThreadThatCannotStartEndsTheManager)
 {
     CVentaloMgrApp app;
     ASSERT_NO_FATAL_FAILURE(Start(app, L"-remind"));
-    g_pfnCreateDialogThread = FailToCreateThread;
+    g_managerPlatform.pfnCreateThread = FailToCreateThread;
     CKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     CKernelHandle watchdog(CreateThread(nullptr, 0, CloseFrameAfterThreeSeconds, done.get(), 0, nullptr));
     const DWORD dwStart = GetTickCount();
     EXPECT_EQ(0, app.Run());
-    g_pfnCreateDialogThread = CreateThread;
+    g_managerPlatform = g_systemManagerPlatform;
     EXPECT_LT(GetTickCount() - dwStart, Stretched(1000)) << "ended by itself, not by the stand-in for logoff";
     EXPECT_FALSE(EventExists(kAppEvent));
     SetEvent(done.get());
@@ -443,13 +443,12 @@ TEST_F(ManagerApp, OnlyAnAbandonedDialogThreadEndsTheProcessRightAfterTheLoop)
         g_processEnds.clear();
         g_hReleaseHeldThread.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         if (c.bHangs)
-            g_pfnCreateDialogThread = CreateHeldThread;
-        g_pfnExitProcess = RecordProcessEnd;
+            g_managerPlatform.pfnCreateThread = CreateHeldThread;
+        g_managerPlatform.pfnExitProcess = RecordProcessEnd;
         CVentaloMgrApp app;
         CKernelHandle closer(CreateThread(nullptr, 0, CloseFrameSoon, nullptr, 0, nullptr));
         const int nExitCode = ManagerWinMain(GetModuleHandleW(nullptr), const_cast<LPWSTR>(L"-page=1"), SW_SHOW);
-        g_pfnExitProcess = ExitProcess;
-        g_pfnCreateDialogThread = CreateThread;
+        g_managerPlatform = g_systemManagerPlatform;
         EXPECT_EQ(c.bHangs, g_bDialogThreadAbandoned);
         if (c.bHangs) {
             EXPECT_EQ(std::vector<UINT>{static_cast<UINT>(nExitCode)}, g_processEnds);

@@ -12,8 +12,8 @@
 #include "DialogBehaviourSupport.h"
 #include "DialogHost.h"
 #include "DialogState.h"
-#include "SkinDialog.h"
 #include "ScopedHandles.h"
+#include "SkinDialog.h"
 #include "resource.h"
 
 namespace {

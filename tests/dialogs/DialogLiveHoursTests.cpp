@@ -11,7 +11,6 @@
 #include "DialogHost.h"
 #include "DialogScreenshots.h"
 #include "DialogState.h"
-#include "WelcomeDlg.h"
 #include "ScopedHandles.h"
 #include "WelcomeDlg.h"
 #include "resource.h"

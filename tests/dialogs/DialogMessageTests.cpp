@@ -12,10 +12,10 @@
 #include "DialogHost.h"
 #include "DialogState.h"
 #include "ImageResources.h"
-#include "SkinDialog.h"
 #include "OffscreenSurface.h"
 #include "ScopedHandles.h"
 #include "SkinConstants.h"
+#include "SkinDialog.h"
 #include "SkinText.h"
 #include "resource.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplayScale.h"
+#include "ManagerPlatform.h"
 #include "ScopedHandles.h"
 
 namespace {
@@ -23,12 +24,12 @@ protected:
     void SetUp() override
     {
         m_fSaved = g_fDisplayScale;
-        g_pfnReadScreenDpi = FakeReadScreenDpi;
+        g_managerPlatform.pfnReadScreenDpi = FakeReadScreenDpi;
         g_bFakeReadable = TRUE;
     }
     void TearDown() override
     {
-        g_pfnReadScreenDpi = ReadScreenDpi;
+        g_managerPlatform = g_systemManagerPlatform;
         g_fDisplayScale = m_fSaved;
     }
 

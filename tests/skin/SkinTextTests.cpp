@@ -2,6 +2,7 @@
 
 #include "DisplayScale.h"
 #include "LangClass.h"
+#include "ManagerPlatform.h"
 #include "SkinText.h"
 
 #include <algorithm>
@@ -114,7 +115,7 @@ std::wstring InstalledFamily(LPCWSTR pszFace)
     return name;
 }
 
-// The faces asked for through g_pfnGdipCreateFontFamilyFromName, in order.
+// The faces asked for through the platform table's font entry, in order.
 std::vector<std::wstring> g_facesAskedFor;
 // Whether the recorder answers every face as not installed.
 bool g_bFacesMissing = false;
@@ -164,11 +165,11 @@ protected:
         SkinTextTest::SetUp();
         g_facesAskedFor.clear();
         g_bFacesMissing = false;
-        g_pfnGdipCreateFontFamilyFromName = RecordFontFamilyFromName;
+        g_managerPlatform.pfnGdipCreateFontFamilyFromName = RecordFontFamilyFromName;
     }
     void TearDown() override
     {
-        g_pfnGdipCreateFontFamilyFromName = GdipCreateFontFamilyFromName;
+        g_managerPlatform = g_systemManagerPlatform;
         g_bFacesMissing = false;
         SkinTextTest::TearDown();
     }

@@ -1,5 +1,6 @@
 #include "TextsTestSupport.h"
 
+#include "ManagerPlatform.h"
 #include "Texts.h"
 
 namespace {
@@ -56,18 +57,18 @@ std::wstring ToWide(const CString& str)
 }
 
 TextsTest::TextsTest()
-    : m_pfnSavedLanguage(g_pfnGetUserDefaultUILanguage),
+    : m_pfnSavedLanguage(g_managerPlatform.pfnGetUserDefaultUILanguage),
       m_strSavedIniPath(g_strIniPath),
       m_strSavedSection(g_strLangSection),
       m_strSavedTitle(g_strProductTitle)
 {
     SetUserLanguage(0x0409);
-    g_pfnGetUserDefaultUILanguage = FakeUserDefaultUILanguage;
+    g_managerPlatform.pfnGetUserDefaultUILanguage = FakeUserDefaultUILanguage;
 }
 
 TextsTest::~TextsTest()
 {
-    g_pfnGetUserDefaultUILanguage = m_pfnSavedLanguage;
+    g_managerPlatform.pfnGetUserDefaultUILanguage = m_pfnSavedLanguage;
     g_strIniPath = m_strSavedIniPath;
     g_strLangSection = m_strSavedSection;
     g_strProductTitle = m_strSavedTitle;

@@ -1,0 +1,32 @@
+// The platform calls through which the manager meets what a test must choose
+// or watch: the screen's resolution, the fonts, the user's language, the
+// dialog thread and the end of the process. The manager binds the real
+// functions; tests replace single entries and restore g_systemManagerPlatform.
+// It is the manager's lowest library (with the GDI+ imports), so that every
+// part of the manager reads the one table.
+#pragma once
+
+#include "SkinGdiplus.h"
+
+// The screen's logical dots per inch, read from a screen context: what
+// pfnReadScreenDpi binds.
+BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY);
+
+struct ManagerPlatform {
+    // The screen's logical dots per inch, horizontally and vertically.
+    BOOL (*pfnReadScreenDpi)(int* pnDpiX, int* pnDpiY);
+    // Every face the texts ask for is opened through this.
+    Gdiplus::GpStatus(WINGDIPAPI* pfnGdipCreateFontFamilyFromName)(const WCHAR* pszName,
+                                                                   Gdiplus::GpFontCollection* pCollection,
+                                                                   Gdiplus::GpFontFamily** ppFamily);
+    LANGID(WINAPI* pfnGetUserDefaultUILanguage)(void);
+    // How the frame starts the dialog thread.
+    HANDLE(WINAPI* pfnCreateThread)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD);
+    // How the program ends the process when a dialog thread did not end.
+    void(WINAPI* pfnExitProcess)(UINT);
+};
+
+extern ManagerPlatform g_managerPlatform;
+
+// The real bindings, for tests that restore them.
+extern const ManagerPlatform g_systemManagerPlatform;
