@@ -32,6 +32,10 @@ inline constexpr TextKey IDS_DISABLE = {L"IDS_DISABLE", L"disable"};
 inline constexpr TextKey IDS_OK = {L"IDS_OK", L"OK"};
 inline constexpr TextKey IDS_REMINDLATER = {L"IDS_REMINDLATER", L"Remind me later"};
 inline constexpr TextKey IDS_CANCEL = {L"IDS_CANCEL", L"Cancel"};
+// What screen readers call the minimise and close buttons, which show only
+// a picture.
+inline constexpr TextKey IDS_MINIMIZE = {L"IDS_MINIMIZE", L"Minimize"};
+inline constexpr TextKey IDS_CLOSE = {L"IDS_CLOSE", L"Close"};
 // Two blanks after the placeholder.
 inline constexpr TextKey IDS_REMINDRESULT_MESSAGE1 = {
     L"IDS_REMINDRESULT_MESSAGE1", L"Use ###  to enable or disable automatic fan filter cleaning reminders."};

@@ -78,6 +78,7 @@ void CMessageDlg::InitMessageControls()
 {
     SetMouseRegions(nullptr);
     SetupButton(m_btnClose, kCloseButtonPictures, FALSE, px(666), 0, nullptr);
+    NameWindowButtons(m_btnMinimize, m_btnClose);
     const CString ok = LoadText(IDS_OK);
     SetupButton(m_btnOK, kStandardButtonPictures, FALSE, px(565), px(218), &ok);
     m_btnMinimize.ShowWindow(SW_HIDE);

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "DisplayScale.h"
+#include "FocusCue.h"
 #include "ImageResources.h"
 #include "MemDC.h"
 #include "OffscreenSurface.h"
@@ -46,8 +47,48 @@ BOOL CSkinDialog::OnInitDialog()
     m_hWndPublished = m_hWnd;
     m_bReleased = FALSE;
     OnOpened();
+    FocusFirstButton();
     m_fade.StartFadeIn(m_hWnd);
-    return TRUE;
+    return FALSE;  // the focus is set
+}
+
+// The page's own controls (check box, combo box) come first in the tab
+// order, but the focus starts on the first button, as it always has: a
+// mouse user sees the page as ever (a focused combo box shows its text in
+// the active colour).
+void CSkinDialog::FocusFirstButton()
+{
+    const HWND hStart = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+    for (HWND hItem = hStart; hItem;) {
+        // A button is disabled by its first paint, which is still to come.
+        for (int i = 0; i < m_nButtons; ++i) {
+            if (m_buttons[i]->m_hWnd == hItem && !m_buttons[i]->m_bDisabled) {
+                ::SetFocus(hItem);
+                return;
+            }
+        }
+        hItem = ::GetNextDlgTabItem(m_hWnd, hItem, FALSE);
+        if (hItem == hStart)
+            break;
+    }
+}
+
+void CSkinDialog::NameWindowButtons(CGdipButton& minimize, CGdipButton& close)
+{
+    minimize.SetName(LoadText(IDS_MINIMIZE));
+    close.SetName(LoadText(IDS_CLOSE));
+}
+
+// The system's dialog manager does this too, where it keeps the state;
+// every control is told, so that the focused one draws its cue.
+void CSkinDialog::ShowFocusCues()
+{
+    if (m_bFocusCues)
+        return;
+    m_bFocusCues = TRUE;
+    const WPARAM wState = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS);
+    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        ::SendMessageW(hChild, WM_UPDATEUISTATE, wState, 0);
 }
 
 void CSkinDialog::RegisterButtons(std::initializer_list<CGdipButton*> buttons)
@@ -61,6 +102,8 @@ void CSkinDialog::RegisterButtons(std::initializer_list<CGdipButton*> buttons)
 
 BOOL CSkinDialog::PreTranslateMessage(MSG* pMsg)
 {
+    if (IsKeyboardNavigation(*pMsg) && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+        ShowFocusCues();
     if (m_hAccel && ::TranslateAcceleratorW(m_hWnd, m_hAccel, pMsg))
         return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
@@ -213,6 +256,17 @@ LRESULT CSkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
     case WM_HELP:
         return FALSE;  // F1 shows no help
+    case WM_QUERYUISTATE:
+        return m_bFocusCues ? 0 : UISF_HIDEFOCUS;
+    case WM_UPDATEUISTATE:
+        // Where the system keeps the state, it decides for the dialog too.
+        if (HIWORD(wParam) & UISF_HIDEFOCUS) {
+            if (LOWORD(wParam) == UIS_SET)
+                m_bFocusCues = FALSE;
+            else if (LOWORD(wParam) == UIS_CLEAR)
+                m_bFocusCues = TRUE;
+        }
+        break;
     case WM_END_DIALOG_OK:
         OnOK();
         return 0;

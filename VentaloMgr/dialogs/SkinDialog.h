@@ -12,6 +12,7 @@
 #include "FadeDialogEffect.h"
 #include "GdipButton.h"
 #include "MouseEventCtrl.h"
+#include "SkinAccessible.h"
 #include "SkinText.h"
 #include "WfxDialog.h"
 
@@ -57,7 +58,7 @@ protected:
     // The opening, the same for every page: the controls are bound, the
     // icons and accelerators set, the page composed (ComposePage), the
     // window fitted to it and titled, its handle published, OnOpened run,
-    // and the fade-in started.
+    // the focus given to the first button, and the fade-in started.
     BOOL OnInitDialog() override;
 
     // Composes the page into the back buffer and sets up its controls.
@@ -67,6 +68,9 @@ protected:
     // The page's picture buttons, whose pictures the clean-up releases in
     // this order; each derived dialog names them once, when it is made.
     void RegisterButtons(std::initializer_list<CGdipButton*> buttons);
+    // Names the close and minimise buttons, which show only a picture, for
+    // screen readers.
+    void NameWindowButtons(CGdipButton& minimize, CGdipButton& close);
 
     // ComposePage's shared steps.
     // Takes the window's drawing context, then puts the picture into the
@@ -94,12 +98,18 @@ protected:
 
     // First, so that GDI+ is shut down only after everything else here.
     CGdiplusSession m_gdiplus;
+    // Where the controls' accessible objects live.
+    CComApartment m_apartment;
     HICON m_hIcon = nullptr;     // shared resource icon: never destroyed
     HACCEL m_hAccel = nullptr;   // resource table: freed with the module
     CWindowDCHandle m_hWindowDC;  // the window's own context, from PaintBackground to the clean-up
     CSurfaceDC m_hBackDC;   // the composed page
     CSurfaceDC m_hImageDC;  // the untouched scaled background
     BOOL m_bReleased = TRUE;
+    // Focus cues show once the keyboard has been used; what WM_QUERYUISTATE
+    // answers. Where the system keeps the state (WM_UPDATEUISTATE), it
+    // decides, with the user's setting to show them always.
+    BOOL m_bFocusCues = FALSE;
 
 private:
     static constexpr int kMaxButtons = 5;
@@ -109,6 +119,8 @@ private:
     int m_nButtons = 0;
 
     void SetIconsAndAccelerators();
+    void FocusFirstButton();
+    void ShowFocusCues();
     void FitWindowToPage();
     void OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(HDC hDC);

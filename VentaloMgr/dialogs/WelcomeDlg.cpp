@@ -125,6 +125,9 @@ BOOL CWelcomeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case ID_ACCEL_ESC:
         LeaveWithoutChange(nullptr);
         return TRUE;
+    case IDC_CHECKBOX:
+        OnCheckBoxKey(HIWORD(wParam));
+        return TRUE;
     default:
         return CSkinDialog::OnCommand(wParam, lParam);
     }
@@ -204,11 +207,38 @@ void CWelcomeDlg::OnRegionPressed(int nRegion)
 
 void CWelcomeDlg::OnRegionClicked(int nRegion)
 {
-    if (nRegion != kCheckBoxRegion || !HasCheckBox())
-        return;
+    if (nRegion == kCheckBoxRegion && HasCheckBox())
+        ToggleCheck(true);
+}
+
+void CWelcomeDlg::ToggleCheck(bool bHovered)
+{
     m_bChecked = !m_bChecked;
-    m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, true, false), true);
+    m_checkWnd.SetCheck(m_bChecked);
+    m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, bHovered, false), true);
     UpdateOkButton();
+}
+
+// Space on the focused check box: pressed while held, a click when let go,
+// with the looks the mouse's place calls for.
+void CWelcomeDlg::OnCheckBoxKey(WORD nCode)
+{
+    if (!HasCheckBox())
+        return;
+    const bool bHovered = m_mouse.m_nHot == kCheckBoxRegion;
+    switch (nCode) {
+    case BN_PUSHED:
+        m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, false, true), true);
+        break;
+    case BN_UNPUSHED:
+        m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, bHovered, false), true);
+        break;
+    case BN_CLICKED:
+        ToggleCheck(bHovered);
+        break;
+    default:
+        break;
+    }
 }
 
 void CWelcomeDlg::OnRegionLeft(int nRegion)

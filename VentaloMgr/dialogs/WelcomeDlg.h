@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CheckBoxSkin.h"
+#include "CheckBoxWnd.h"
 #include "ComboBox3.h"
 #include "DialogState.h"
 #include "ScopedHandles.h"
@@ -44,6 +45,7 @@ public:
     CGdipButton m_btnMinimize;
     CGdipButton m_btnClose;
     CCheckBoxSkin m_checkBox;
+    CCheckBoxWnd m_checkWnd;  // the check box for the keyboard and screen readers
     std::unique_ptr<CComboBox3> m_pCombo;
 
 protected:
@@ -80,6 +82,10 @@ private:
     // Later, close, Cancel, Enter and Esc: on the reminder page the reminder
     // is postponed; pClicked (null for a key) shows its later looks at once.
     void LeaveWithoutChange(CGdipButton* pClicked);
+    // Ticks or unticks the check box, by a click or Space; bHovered: the
+    // mouse is over it, which its new look shows.
+    void ToggleCheck(bool bHovered);
+    void OnCheckBoxKey(WORD nCode);
     void UpdateOkButton();
     void OnComboSelChange();
     void StartTimeUpdateWorker();

@@ -3,6 +3,7 @@
 // the hours line, redrawn alone when the service reports new hours.
 #include "WelcomeDlg.h"
 
+#include "ComboBoxBtn3.h"
 #include "ComboSkin.h"
 #include "DialogState.h"
 #include "DisplayScale.h"
@@ -10,6 +11,7 @@
 #include "SkinConstants.h"
 #include "Texts.h"
 #include "VentaloNames.h"
+#include "resource.h"
 
 namespace {
 
@@ -146,11 +148,16 @@ void CWelcomeDlg::CreateCheckBox()
                       m_rcCheckBox.fWidth, m_rcCheckBox.fHeight, m_nCheckGap, m_strCheckLabel, kAlignLeftMiddle,
                       m_nCheckStyle, m_nCheckStyle, m_nCheckStyle);
     m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, false, false), false);
+    const CCheckBoxSkin::Area& area = m_checkBox.WholeRect();
+    const RECT rc = {area.x, area.y, area.x + area.width, area.y + area.height};
+    m_checkWnd.CreateOver(m_hWnd, IDC_CHECKBOX, rc, m_strCheckLabel);
+    m_checkWnd.SetCheck(m_bChecked);
 }
 
 void CWelcomeDlg::SetupButtons()
 {
     SetupButton(m_btnClose, kCloseButtonPictures, FALSE, px(666), 0, nullptr);
+    NameWindowButtons(m_btnMinimize, m_btnClose);
     CGdipButton* pUnused[2] = {};
     if (m_nPage == DialogStateRemind) {
         const CString ok = LoadText(IDS_OK);
@@ -186,8 +193,8 @@ void CWelcomeDlg::CreateStatusCombo(HMODULE hModule)
                        L"CBX_CON_BOTTOM", L"IMAGE", m_hWnd, m_nComboX, m_nComboY, g_fDisplayScale, g_fDisplayScale,
                        m_hBackDC);
     m_pCombo = std::make_unique<CComboBox3>();
-    if (m_pCombo->Init(record))
-        m_pCombo->CreateFace();
+    if (m_pCombo->Init(record) && m_pCombo->CreateFace())
+        m_pCombo->GetFace()->SetLabel(LoadTitledText(IDS_SETTINGPAGE_MESSAGE2));
     ReleaseComboBoxImages(&record);
     // The combo box refuses an item over its limit; a translation that long
     // is cut instead, so that the choice is never missing.

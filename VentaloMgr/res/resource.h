@@ -14,6 +14,8 @@
 #define IDC_BTN_LATER 1004
 #define IDC_BTN_CLOSE 1005
 #define IDC_BTN_MINIMIZE 1006
+// The window the pages lay over their painted check box (not in a template).
+#define IDC_CHECKBOX 1007
 
 // Commands of the accelerator table: Enter and Esc.
 #define ID_ACCEL_ENTER 32771

@@ -1,14 +1,27 @@
 #include "ComboBoxBtn3.h"
 
+#include <oleacc.h>
+
 #include <cwchar>
 
 #include "ComboBoxList3.h"
+#include "DisplayScale.h"
+#include "FocusCue.h"
+#include "ScopedHandles.h"
+#include "SkinAccessible.h"
 
 namespace {
 
 bool IsFaceKey(WPARAM nKey)
 {
-    return nKey == VK_LEFT || nKey == VK_UP || nKey == VK_RIGHT || nKey == VK_DOWN || nKey == VK_RETURN;
+    return nKey == VK_LEFT || nKey == VK_UP || nKey == VK_RIGHT || nKey == VK_DOWN || nKey == VK_RETURN
+           || nKey == VK_F4;
+}
+
+// Alt+Down and Alt+Up open the list, as they do a system combo box's.
+bool IsOpeningSystemKey(const MSG& msg)
+{
+    return msg.message == WM_SYSKEYDOWN && (msg.wParam == VK_DOWN || msg.wParam == VK_UP);
 }
 
 }  // namespace
@@ -42,13 +55,27 @@ CComboBoxBtn3::~CComboBoxBtn3()
 BOOL CComboBoxBtn3::CreateFace()
 {
     const RECT rc = {m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight};
-    return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, CWnd::FromHandle(m_hOwner), 0);
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, CWnd::FromHandle(m_hOwner), 0))
+        return FALSE;
+    SetShownText(m_hWnd, m_szText);
+    // Reading order: the combo box comes before the page's buttons.
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    return TRUE;
+}
+
+void CComboBoxBtn3::SetLabel(LPCWSTR pszLabel)
+{
+    m_strLabel = pszLabel;
 }
 
 void CComboBoxBtn3::SetText(LPCWSTR pszText)
 {
     wcsncpy(m_szText, pszText ? pszText : L"", kComboTextMax);
     m_szText[kComboTextMax] = L'\0';
+    if (m_hWnd) {
+        SetShownText(m_hWnd, m_szText);
+        NotifyAccessibleChange(m_hWnd, EVENT_OBJECT_VALUECHANGE);
+    }
 }
 
 bool CComboBoxBtn3::HasFocus() const
@@ -95,6 +122,10 @@ BOOL CComboBoxBtn3::PreTranslateMessage(MSG* pMsg)
         SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
+    if (pMsg->hwnd == m_hWnd && IsOpeningSystemKey(*pMsg)) {
+        SendMessage(WM_KEYDOWN, VK_F4, pMsg->lParam);
+        return TRUE;
+    }
     return CWnd::PreTranslateMessage(pMsg);
 }
 
@@ -122,9 +153,30 @@ LRESULT CComboBoxBtn3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
         return 0;
+    case WM_SETFOCUS:
+        Refresh();
+        NotifyAccessibleChange(m_hWnd, EVENT_OBJECT_FOCUS);
+        return Default();
     case WM_KILLFOCUS:
         Refresh();
         return Default();
+    case WM_UPDATEUISTATE:
+        InvalidateRect(nullptr, FALSE);
+        return Default();
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_GETOBJECT:
+        if (const LRESULT lResult = AnswerGetObject(m_hWnd, wParam, lParam))
+            return lResult;
+        return Default();
+    case WM_GET_ACCESSIBLE_FACTS: {
+        auto* pFacts = reinterpret_cast<AccessibleFacts*>(lParam);
+        pFacts->nRole = ROLE_SYSTEM_COMBOBOX;
+        pFacts->nState = m_bDropped ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED;
+        pFacts->strName = m_strLabel;
+        pFacts->strValue = m_szText;
+        return TRUE;
+    }
     case WM_MOUSEWHEEL:
         // One item per message, however far the wheel turned.
         m_pCombo->StepSelection(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -1 : 1);
@@ -149,6 +201,11 @@ void CComboBoxBtn3::OnPaint()
     CPaintDC dc(this);
     if (m_facePicture.IsReady())
         dc.BitBlt(0, 0, m_nWidth, m_nHeight, &m_facePicture, 0, 0, SRCCOPY);
+    if (ShowsFocusCue(m_hWnd)) {
+        const int nInset = ScaledSize(kFocusCueInset, g_fDisplayScale);
+        RECT rc = {nInset, nInset, m_nWidth - nInset, m_nHeight - nInset};
+        DrawFocusCue(dc.GetSafeHdc(), rc);
+    }
 }
 
 void CComboBoxBtn3::OnMouseMove()
@@ -199,6 +256,7 @@ void CComboBoxBtn3::OnKeyDown(UINT nKey)
 {
     switch (nKey) {
     case VK_RETURN:
+    case VK_F4:
         OnLButtonDown();
         break;
     case VK_LEFT:

@@ -1,7 +1,8 @@
 // The face of the combo box: a child window of the dialog that shows the
 // selected item on a button-like picture (its drop-down arrow is part of the
 // picture). A click or Enter drops the list; the arrow keys and the wheel
-// step through the items without opening it.
+// step through the items without opening it; F4, Alt+Down and Alt+Up open
+// it too. It is in the dialog's tab order, before the buttons.
 #pragma once
 
 #include <windows.h>
@@ -36,8 +37,11 @@ public:
 
     // The window: visible child of the owner at the face's place, id 0.
     BOOL CreateFace();
-    // The text shown, cut to kComboTextMax characters; not redrawn here.
+    // The text shown, cut to kComboTextMax characters, and the window's
+    // text; not redrawn here.
     void SetText(LPCWSTR pszText);
+    // What screen readers call the combo box: the page's label beside it.
+    void SetLabel(LPCWSTR pszLabel);
     LPCWSTR GetText() const { return m_szText; }
     // Composes the face picture anew from the look of the state and the text.
     void RedrawFace();
@@ -75,6 +79,7 @@ private:
     int m_nTextInset;
     CComboFont m_font;
     WCHAR m_szText[kComboTextMax + 1];
+    CString m_strLabel;
     BOOL m_bDropped;                    // the list is open (or unrolling)
     int m_nState;                       // State
     HWND m_hOwner;                      // borrowed

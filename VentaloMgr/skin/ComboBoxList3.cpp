@@ -116,6 +116,12 @@ BOOL CComboBoxList3::PreTranslateMessage(MSG* pMsg)
         SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
+    // Alt+Up and Alt+Down close the list as F4 does, as a system combo box's do.
+    if (pMsg->message == WM_SYSKEYDOWN && pMsg->hwnd == m_hWnd
+        && (pMsg->wParam == VK_UP || pMsg->wParam == VK_DOWN)) {
+        SendMessage(WM_KEYDOWN, VK_F4, pMsg->lParam);
+        return TRUE;
+    }
     return CWnd::PreTranslateMessage(pMsg);
 }
 
@@ -223,6 +229,7 @@ void CComboBoxList3::OnKeyDown(UINT nKey, UINT nRepeat)
         MoveHover(1);
         break;
     case VK_RETURN:
+    case VK_F4:  // the key that opened the list closes it, taking the highlighted row
         Close();
         m_pCombo->SelectFromList(m_nHover);
         break;

@@ -1,8 +1,10 @@
 #include "GdipButton.h"
 
 #include "DisplayScale.h"
+#include "FocusCue.h"
 #include "ImageResources.h"
 #include "MemDC.h"
+#include "SkinAccessible.h"
 #include "SkinConstants.h"
 #include "SkinText.h"
 
@@ -42,6 +44,13 @@ void CGdipButton::SetCaption(LPCWSTR pszCaption, int nStyleNormal, int nStyleHov
     m_nTextStyle[kLookPressed] = nStylePressed;
     m_nTextStyle[kLookDisabled] = nStyleDisabled;
     m_nCaptionExtraHeight = nExtraHeight;
+    SetName(pszCaption);
+}
+
+void CGdipButton::SetName(LPCWSTR pszName)
+{
+    if (m_hWnd)
+        SetShownText(m_hWnd, pszName);
 }
 
 void CGdipButton::SetDisabled(BOOL bDisabled)
@@ -87,6 +96,11 @@ void CGdipButton::DrawItem(LPDRAWITEMSTRUCT pItem)
     CRect rcClient;
     GetClientRect(&rcClient);
     ::BitBlt(pItem->hDC, 0, 0, rcClient.Width(), rcClient.Height(), m_dcFrame, 0, 0, SRCCOPY);
+    if ((pItem->itemState & ODS_FOCUS) && FocusCuesShown(m_hWnd)) {
+        const int nInset = ScaledSize(kFocusCueInset, m_fScale);
+        ::InflateRect(&rcClient, -nInset, -nInset);
+        DrawFocusCue(pItem->hDC, rcClient);
+    }
 }
 
 HBRUSH CGdipButton::CtlColor(CDC* pDC, UINT)
@@ -258,6 +272,9 @@ LRESULT CGdipButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ERASEBKGND:
         return TRUE;
+    case WM_UPDATEUISTATE:
+        Invalidate();
+        break;
     case WM_TIMER:
         if (wParam == kButtonFadeTimer.nId)
             OnTransitionTimer();

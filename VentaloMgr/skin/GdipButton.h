@@ -25,7 +25,11 @@ public:
     // missing or cannot be decoded.
     BOOL LoadImages(LPCWSTR pszNormal, LPCWSTR pszDisabled, BOOL bStartDisabled, LPCWSTR pszHovered,
                     LPCWSTR pszPressed, HDC hParentBackDC);
-    // Caption and its style code per look; only before the first paint.
+    // The name screen readers read: the caption, or what the button's
+    // picture stands for when it has none.
+    void SetName(LPCWSTR pszName);
+    // Caption and its style code per look, and the name; only before the
+    // first paint.
     void SetCaption(LPCWSTR pszCaption, int nStyleNormal, int nStyleHovered, int nStylePressed, int nStyleDisabled,
                     int nExtraHeight);
     void SetDisabled(BOOL bDisabled);

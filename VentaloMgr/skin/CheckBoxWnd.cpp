@@ -1,0 +1,112 @@
+#include "CheckBoxWnd.h"
+
+#include <oleacc.h>
+
+#include "FocusCue.h"
+#include "ScopedHandles.h"
+#include "SkinAccessible.h"
+
+BOOL CCheckBoxWnd::CreateOver(HWND hOwner, UINT nId, const RECT& rcCheckBox, LPCWSTR pszLabel)
+{
+    RECT rc = rcCheckBox;
+    ::InflateRect(&rc, 1, 1);
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, CWnd::FromHandle(hOwner), nId))
+        return FALSE;
+    m_strLabel = pszLabel;
+    SetShownText(m_hWnd, pszLabel);
+    // Reading order: the check box comes before the page's buttons.
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    return TRUE;
+}
+
+void CCheckBoxWnd::SetCheck(BOOL bChecked)
+{
+    if (m_bChecked == bChecked)
+        return;
+    m_bChecked = bChecked;
+    if (m_hWnd)
+        NotifyAccessibleChange(m_hWnd, EVENT_OBJECT_STATECHANGE);
+}
+
+void CCheckBoxWnd::Notify(WORD nCode)
+{
+    ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(m_hWnd), nCode),
+                   reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CCheckBoxWnd::OnPaint()
+{
+    const CPaintDCHandle paint = ScopedBeginPaint(m_hWnd);
+    if (!ShowsFocusCue(m_hWnd))
+        return;
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    DrawFocusCue(paint.get().ps.hdc, rc);
+}
+
+void CCheckBoxWnd::RepaintOwnerUnderneath()
+{
+    RECT rc;
+    ::GetWindowRect(m_hWnd, &rc);
+    const HWND hOwner = ::GetParent(m_hWnd);
+    ::MapWindowPoints(nullptr, hOwner, reinterpret_cast<POINT*>(&rc), 2);
+    ::RedrawWindow(hOwner, &rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+LRESULT CCheckBoxWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON;
+    case WM_KEYDOWN:
+        // The first press only: holding Space repeats nothing.
+        if (wParam == VK_SPACE && !m_bSpaceDown) {
+            m_bSpaceDown = TRUE;
+            Notify(BN_PUSHED);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && m_bSpaceDown) {
+            m_bSpaceDown = FALSE;
+            Notify(BN_CLICKED);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        NotifyAccessibleChange(m_hWnd, EVENT_OBJECT_FOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (m_bSpaceDown) {
+            m_bSpaceDown = FALSE;
+            Notify(BN_UNPUSHED);
+        }
+        RepaintOwnerUnderneath();
+        return 0;
+    case WM_UPDATEUISTATE:
+        RepaintOwnerUnderneath();
+        break;
+    case WM_GETOBJECT:
+        if (const LRESULT lResult = AnswerGetObject(m_hWnd, wParam, lParam))
+            return lResult;
+        break;
+    case WM_GET_ACCESSIBLE_FACTS: {
+        auto* pFacts = reinterpret_cast<AccessibleFacts*>(lParam);
+        pFacts->nRole = ROLE_SYSTEM_CHECKBUTTON;
+        pFacts->nState = m_bChecked ? STATE_SYSTEM_CHECKED : 0;
+        pFacts->strName = m_strLabel;
+        return TRUE;
+    }
+    case BM_GETCHECK:
+        return m_bChecked ? BST_CHECKED : BST_UNCHECKED;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}

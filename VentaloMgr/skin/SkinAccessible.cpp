@@ -1,0 +1,299 @@
+#include "SkinAccessible.h"
+
+#include <oleacc.h>
+
+#include <atomic>
+#include <new>
+
+namespace {
+
+bool IsSelf(const VARIANT& varChild)
+{
+    return varChild.vt == VT_I4 && varChild.lVal == CHILDID_SELF;
+}
+
+HRESULT ReturnText(const CString& strText, BSTR* pbstr)
+{
+    if (!pbstr)
+        return E_POINTER;
+    *pbstr = nullptr;
+    if (strText.IsEmpty())
+        return S_FALSE;
+    *pbstr = ::SysAllocString(strText);
+    return *pbstr ? S_OK : E_OUTOFMEMORY;
+}
+
+class CSkinAccessible final : public IAccessible {
+public:
+    explicit CSkinAccessible(HWND hWnd) : m_hWnd(hWnd) {}
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+            *ppv = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
+    STDMETHODIMP_(ULONG) Release() override
+    {
+        const ULONG nLeft = --m_nRefs;
+        if (nLeft == 0)
+            delete this;
+        return nLeft;
+    }
+
+    // IDispatch: clients use the IAccessible methods directly.
+    STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override
+    {
+        if (!pctinfo)
+            return E_POINTER;
+        *pctinfo = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+    // IAccessible
+    STDMETHODIMP get_accParent(IDispatch** ppdispParent) override
+    {
+        if (!ppdispParent)
+            return E_POINTER;
+        *ppdispParent = nullptr;
+        if (!::IsWindow(m_hWnd))
+            return E_FAIL;
+        return ::AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                            reinterpret_cast<void**>(ppdispParent));
+    }
+    STDMETHODIMP get_accChildCount(LONG* pcountChildren) override
+    {
+        if (!pcountChildren)
+            return E_POINTER;
+        *pcountChildren = 0;
+        return S_OK;
+    }
+    STDMETHODIMP get_accChild(VARIANT, IDispatch** ppdispChild) override
+    {
+        if (ppdispChild)
+            *ppdispChild = nullptr;
+        return E_INVALIDARG;
+    }
+    STDMETHODIMP get_accName(VARIANT varChild, BSTR* pszName) override
+    {
+        AccessibleFacts facts;
+        const HRESULT hr = Read(varChild, &facts);
+        return FAILED(hr) ? hr : ReturnText(facts.strName, pszName);
+    }
+    STDMETHODIMP get_accValue(VARIANT varChild, BSTR* pszValue) override
+    {
+        AccessibleFacts facts;
+        const HRESULT hr = Read(varChild, &facts);
+        return FAILED(hr) ? hr : ReturnText(facts.strValue, pszValue);
+    }
+    STDMETHODIMP get_accDescription(VARIANT varChild, BSTR* pszDescription) override
+    {
+        return NoText(varChild, pszDescription);
+    }
+    STDMETHODIMP get_accRole(VARIANT varChild, VARIANT* pvarRole) override
+    {
+        if (!pvarRole)
+            return E_POINTER;
+        ::VariantInit(pvarRole);
+        AccessibleFacts facts;
+        const HRESULT hr = Read(varChild, &facts);
+        if (FAILED(hr))
+            return hr;
+        pvarRole->vt = VT_I4;
+        pvarRole->lVal = facts.nRole;
+        return S_OK;
+    }
+    STDMETHODIMP get_accState(VARIANT varChild, VARIANT* pvarState) override
+    {
+        if (!pvarState)
+            return E_POINTER;
+        ::VariantInit(pvarState);
+        AccessibleFacts facts;
+        const HRESULT hr = Read(varChild, &facts);
+        if (FAILED(hr))
+            return hr;
+        LONG nState = facts.nState;
+        if (!::IsWindowEnabled(m_hWnd))
+            nState |= STATE_SYSTEM_UNAVAILABLE;
+        else
+            nState |= STATE_SYSTEM_FOCUSABLE;
+        if (::GetFocus() == m_hWnd)
+            nState |= STATE_SYSTEM_FOCUSED;
+        if (!::IsWindowVisible(m_hWnd))
+            nState |= STATE_SYSTEM_INVISIBLE;
+        pvarState->vt = VT_I4;
+        pvarState->lVal = nState;
+        return S_OK;
+    }
+    STDMETHODIMP get_accHelp(VARIANT varChild, BSTR* pszHelp) override { return NoText(varChild, pszHelp); }
+    STDMETHODIMP get_accHelpTopic(BSTR* pszHelpFile, VARIANT, LONG* pidTopic) override
+    {
+        if (pszHelpFile)
+            *pszHelpFile = nullptr;
+        if (pidTopic)
+            *pidTopic = 0;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override
+    {
+        return NoText(varChild, pszKeyboardShortcut);
+    }
+    STDMETHODIMP get_accFocus(VARIANT* pvarChild) override
+    {
+        if (!pvarChild)
+            return E_POINTER;
+        ::VariantInit(pvarChild);
+        if (::GetFocus() != m_hWnd)
+            return S_FALSE;
+        pvarChild->vt = VT_I4;
+        pvarChild->lVal = CHILDID_SELF;
+        return S_OK;
+    }
+    STDMETHODIMP get_accSelection(VARIANT* pvarChildren) override
+    {
+        if (!pvarChildren)
+            return E_POINTER;
+        ::VariantInit(pvarChildren);
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override
+    {
+        return NoText(varChild, pszDefaultAction);
+    }
+    STDMETHODIMP accSelect(LONG flagsSelect, VARIANT varChild) override
+    {
+        if (!IsSelf(varChild))
+            return E_INVALIDARG;
+        if ((flagsSelect & SELFLAG_TAKEFOCUS) && ::IsWindowEnabled(m_hWnd)) {
+            ::SetFocus(m_hWnd);
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    STDMETHODIMP accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight, VARIANT varChild) override
+    {
+        if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
+            return E_POINTER;
+        RECT rc;
+        if (!IsSelf(varChild))
+            return E_INVALIDARG;
+        if (!::GetWindowRect(m_hWnd, &rc))
+            return E_FAIL;
+        *pxLeft = rc.left;
+        *pyTop = rc.top;
+        *pcxWidth = rc.right - rc.left;
+        *pcyHeight = rc.bottom - rc.top;
+        return S_OK;
+    }
+    STDMETHODIMP accNavigate(LONG, VARIANT, VARIANT* pvarEndUpAt) override
+    {
+        if (pvarEndUpAt)
+            ::VariantInit(pvarEndUpAt);
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    STDMETHODIMP accHitTest(LONG xLeft, LONG yTop, VARIANT* pvarChild) override
+    {
+        if (!pvarChild)
+            return E_POINTER;
+        ::VariantInit(pvarChild);
+        RECT rc;
+        const POINT pt = {xLeft, yTop};
+        if (!::GetWindowRect(m_hWnd, &rc) || !::PtInRect(&rc, pt))
+            return S_FALSE;
+        pvarChild->vt = VT_I4;
+        pvarChild->lVal = CHILDID_SELF;
+        return S_OK;
+    }
+    STDMETHODIMP accDoDefaultAction(VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+    STDMETHODIMP put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    STDMETHODIMP put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    ~CSkinAccessible() = default;
+
+    HRESULT Read(const VARIANT& varChild, AccessibleFacts* pFacts) const
+    {
+        if (!IsSelf(varChild))
+            return E_INVALIDARG;
+        // The control is gone: the object outlived it.
+        if (!::IsWindow(m_hWnd)
+            || !::SendMessageW(m_hWnd, WM_GET_ACCESSIBLE_FACTS, 0, reinterpret_cast<LPARAM>(pFacts)))
+            return RPC_E_DISCONNECTED;
+        return S_OK;
+    }
+    HRESULT NoText(const VARIANT& varChild, BSTR* pbstr) const
+    {
+        if (!pbstr)
+            return E_POINTER;
+        *pbstr = nullptr;
+        return IsSelf(varChild) ? S_FALSE : E_INVALIDARG;
+    }
+
+    std::atomic<ULONG> m_nRefs{1};
+    HWND m_hWnd;
+};
+
+}  // namespace
+
+HRESULT CreateSkinAccessible(HWND hWnd, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    CSkinAccessible* pObject = new (std::nothrow) CSkinAccessible(hWnd);
+    if (!pObject)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = pObject->QueryInterface(riid, ppv);
+    pObject->Release();
+    return hr;
+}
+
+LRESULT AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT)
+        return 0;
+    IAccessible* pObject = nullptr;
+    if (FAILED(CreateSkinAccessible(hWnd, IID_IAccessible, reinterpret_cast<void**>(&pObject))))
+        return 0;
+    const LRESULT lResult = ::LresultFromObject(IID_IAccessible, wParam, pObject);
+    pObject->Release();
+    return lResult < 0 ? 0 : lResult;
+}
+
+void SetShownText(HWND hWnd, LPCWSTR pszShown)
+{
+    CString strText;
+    for (LPCWSTR p = pszShown ? pszShown : L""; *p; ++p) {
+        if (*p == L'&')
+            strText += L'&';
+        strText += *p;
+    }
+    ::SetWindowTextW(hWnd, strText);
+}
+
+void NotifyAccessibleChange(HWND hWnd, DWORD dwEvent)
+{
+    ::NotifyWinEvent(dwEvent, hWnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+CComApartment::CComApartment() : m_bEntered(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+
+CComApartment::~CComApartment()
+{
+    if (m_bEntered)
+        ::CoUninitialize();
+}

@@ -1,0 +1,52 @@
+// What assistive technology reads from the skinned controls that are not
+// standard controls (the check box and the combo box's face): role, name,
+// value and state. The accessible object holds only the window and asks it
+// afresh at every call (WM_GET_ACCESSIBLE_FACTS), so a client may keep the
+// object longer than the control lives: it then answers with an error.
+#pragma once
+
+#include <windows.h>
+
+#include "WfxString.h"
+
+struct AccessibleFacts {
+    LONG nRole = 0;   // ROLE_SYSTEM_*
+    LONG nState = 0;  // STATE_SYSTEM_* beyond focus, availability and visibility
+    CString strName;
+    CString strValue;  // empty: the control has no value
+};
+
+// Its accessible object -> a skinned control: wParam 0, lParam the
+// AccessibleFacts to fill; nonzero when filled.
+constexpr UINT WM_GET_ACCESSIBLE_FACTS = WM_USER + 1101;
+
+// The accessible object of a control that answers WM_GET_ACCESSIBLE_FACTS,
+// as CreateStdAccessibleObject gives the system's.
+HRESULT CreateSkinAccessible(HWND hWnd, REFIID riid, void** ppv);
+
+// The answer to WM_GETOBJECT for a control that answers
+// WM_GET_ACCESSIBLE_FACTS: its object for the client area; 0 for any other
+// object id, which leaves that to the system.
+LRESULT AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam);
+
+// Sets the window text, which screen readers read, to the text the control
+// shows; an '&' is doubled so that no translation makes a mnemonic of the
+// character after it.
+void SetShownText(HWND hWnd, LPCWSTR pszShown);
+
+// Tells accessibility clients that the control's state or value changed.
+void NotifyAccessibleChange(HWND hWnd, DWORD dwEvent);
+
+// The COM apartment in which a window's thread hands its accessible objects
+// to clients, entered for the owner's life. A thread that is already in one
+// keeps it, and leaves it to whoever entered it.
+class CComApartment {
+public:
+    CComApartment();
+    ~CComApartment();
+    CComApartment(const CComApartment&) = delete;
+    CComApartment& operator=(const CComApartment&) = delete;
+
+private:
+    bool m_bEntered;
+};

@@ -1,0 +1,620 @@
+// The dialogs worked with the keyboard alone, with real key presses through
+// the system's input queue: the Tab order of every page, Space on the check
+// box, the combo box's keys, the names screen readers read in three
+// languages, what an accessibility client reads of the check box and the
+// combo box, and the focus cue that shows after Tab and never for the mouse.
+#include <gtest/gtest.h>
+
+#include <oleacc.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ComboBoxBtn3.h"
+#include "SkinAccessible.h"
+#include "DialogBehaviourSupport.h"
+#include "DialogHost.h"
+#include "DialogScreenshots.h"
+#include "TestPaths.h"
+#include "Texts.h"
+#include "WelcomeDlg.h"
+#include "resource.h"
+
+namespace {
+
+// Presses (and releases) a key as the keyboard would, Alt held for bAlt,
+// Shift for bShift.
+void TypeKey(UINT nKey, bool bAlt = false, bool bShift = false)
+{
+    std::vector<INPUT> inputs;
+    auto add = [&inputs](UINT nVk, bool bUp) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = static_cast<WORD>(nVk);
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(nVk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = bUp ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (bAlt)
+        add(VK_MENU, false);
+    if (bShift)
+        add(VK_SHIFT, false);
+    add(nKey, false);
+    add(nKey, true);
+    if (bShift)
+        add(VK_SHIFT, true);
+    if (bAlt)
+        add(VK_MENU, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+HWND FocusOf(HWND hDialog)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(hDialog, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+// Input reaches the dialog once its thread has taken everything queued so
+// far; keys come after posted messages, so this waits for the queue to empty.
+void WaitForInputTaken(CDialogThreadProbe& probe, HWND hDialog)
+{
+    for (int i = 0; i < 20; ++i) {
+        Sleep(20);
+        DWORD dwQueued = 1;
+        probe.Run(hDialog, [&dwQueued](CWnd*) { dwQueued = GetQueueStatus(QS_INPUT); });
+        if (HIWORD(dwQueued) == 0)
+            break;
+    }
+    probe.Run(hDialog, [](CWnd*) {});
+}
+
+void Type(CDialogThreadProbe& probe, HWND hDialog, UINT nKey, bool bAlt = false, bool bShift = false)
+{
+    TypeKey(nKey, bAlt, bShift);
+    WaitForInputTaken(probe, hDialog);
+}
+
+// The control's name in the expectations: its id's, or "combo" for the face.
+std::string ControlName(HWND hDialog, HWND hControl)
+{
+    if (!hControl)
+        return "none";
+    if (hControl == hDialog)
+        return "dialog";
+    switch (GetDlgCtrlID(hControl)) {
+    case 0:
+        return "combo";
+    case IDC_CHECKBOX:
+        return "check";
+    case IDC_BTN_OK:
+        return "OK";
+    case IDC_BTN_CANCEL:
+        return "Cancel";
+    case IDC_BTN_LATER:
+        return "Later";
+    case IDC_BTN_MINIMIZE:
+        return "Minimize";
+    case IDC_BTN_CLOSE:
+        return "Close";
+    default:
+        return "other";
+    }
+}
+
+// The focus's road through one whole round of Tab (or Shift+Tab), from
+// where it is.
+std::vector<std::string> TabRound(CDialogThreadProbe& probe, HWND hDialog, size_t nStops, bool bBackwards)
+{
+    std::vector<std::string> road;
+    for (size_t i = 0; i < nStops; ++i) {
+        Type(probe, hDialog, VK_TAB, false, bBackwards);
+        road.push_back(ControlName(hDialog, FocusOf(hDialog)));
+    }
+    return road;
+}
+
+// Tab until the control has the focus; FALSE after a round without it.
+bool TabTo(CDialogThreadProbe& probe, HWND hDialog, HWND hControl)
+{
+    for (int i = 0; i < 8 && FocusOf(hDialog) != hControl; ++i)
+        Type(probe, hDialog, VK_TAB);
+    return FocusOf(hDialog) == hControl;
+}
+
+// A click on the check box with the real pointer, which then goes away, as
+// a mouse user's would.
+void MouseClickCheckBox(CDialogThreadProbe& probe, HWND hDialog, int nPage)
+{
+    POINT pt = CheckBoxPoint(nPage);
+    ClientToScreen(hDialog, &pt);
+    PointerTo(pt);
+    WaitForInputTaken(probe, hDialog);
+    PointerButton(MOUSEEVENTF_LEFTDOWN);
+    PointerButton(MOUSEEVENTF_LEFTUP);
+    WaitForInputTaken(probe, hDialog);
+    ParkPointer();
+    // The page hears that the pointer left from the system's leave
+    // tracking, which looks from time to time.
+    for (int i = 0; i < 100; ++i) {
+        int nHot = -1;
+        probe.Run(hDialog, [&nHot](CWnd* pWnd) {
+            if (pWnd)
+                nHot = static_cast<CWelcomeDlg*>(pWnd)->m_mouse.m_nHot;
+        });
+        if (nHot == -1)
+            break;
+        Sleep(20);
+    }
+}
+
+// Where two pictures differ, for a failure's message.
+std::string Differences(const Pixels& a, const Pixels& b)
+{
+    if (a.nWidth != b.nWidth || a.nHeight != b.nHeight)
+        return "different sizes";
+    RECT rc = {a.nWidth, a.nHeight, -1, -1};
+    for (int y = 0; y < a.nHeight; ++y) {
+        for (int x = 0; x < a.nWidth; ++x) {
+            if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) {
+                rc = {std::min<LONG>(rc.left, x), std::min<LONG>(rc.top, y), std::max<LONG>(rc.right, x),
+                      std::max<LONG>(rc.bottom, y)};
+            }
+        }
+    }
+    if (rc.right < 0)
+        return "none";
+    return "within (" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ") - (" +
+           std::to_string(rc.right) + ", " + std::to_string(rc.bottom) + ")";
+}
+
+class DlgKeyboard : public DialogBehaviourTest {
+protected:
+    // Opens a page or message and makes it the window that takes the keys.
+    HWND Open(CDialogRun& run, int nState)
+    {
+        HWND hDialog = nState <= 3 ? run.WaitForWelcome() : run.WaitForMessage();
+        if (hDialog)
+            SetForegroundWindow(hDialog);
+        return hDialog;
+    }
+};
+
+struct TabCase {
+    const char* pszName;
+    int nState;
+    std::string first;               // where the focus starts
+    std::vector<std::string> round;  // Tab from there, once round
+};
+
+const TabCase kTabCases[] = {
+    {"Remind", 1, "OK", {"Later", "Close", "check", "OK"}},
+    {"SettingsOn", 2, "Cancel", {"Minimize", "Close", "combo", "check", "Cancel"}},
+    {"SettingsOff", 3, "Cancel", {"Minimize", "Close", "combo", "Cancel"}},
+    {"Message", 5, "OK", {"Close", "OK"}},
+};
+
+class DlgKeyboardTabOrder : public DlgKeyboard, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(DlgKeyboardTabOrder, TabWalksTheControlsInReadingOrderAndShiftTabBack)
+{
+    const TabCase& c = GetParam();
+    CDialogRun run(c.nState);
+    HWND hDialog = Open(run, c.nState);
+    ASSERT_NE(nullptr, hDialog);
+    CDialogThreadProbe probe(hDialog);
+    ASSERT_TRUE(probe.Hooked());
+    EXPECT_EQ(c.first, ControlName(hDialog, FocusOf(hDialog)));
+
+    EXPECT_EQ(c.round, TabRound(probe, hDialog, c.round.size(), false));
+    std::vector<std::string> back(c.round.rbegin() + 1, c.round.rend());
+    back.push_back(c.round.back());
+    EXPECT_EQ(back, TabRound(probe, hDialog, c.round.size(), true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DlgKeyboardTabOrder, ::testing::ValuesIn(kTabCases),
+                         [](const ::testing::TestParamInfo<TabCase>& info) { return info.param.pszName; });
+
+TEST_F(DlgKeyboard, AnEnabledOkJoinsTheTabOrderInItsPlace)
+{
+    CDialogRun run(2);
+    HWND hDialog = Open(run, 2);
+    ASSERT_NE(nullptr, hDialog);
+    CDialogThreadProbe probe(hDialog);
+    ASSERT_TRUE(probe.Hooked());
+    ASSERT_TRUE(TabTo(probe, hDialog, GetDlgItem(hDialog, IDC_CHECKBOX)));
+    Type(probe, hDialog, VK_SPACE);
+    ASSERT_FALSE(OkWindowDisabled(hDialog));
+    const std::vector<std::string> expected = {"OK", "Cancel", "Minimize", "Close", "combo", "check"};
+    EXPECT_EQ(expected, TabRound(probe, hDialog, expected.size(), false));
+}
+
+// Space on the focused check box ticks and unticks it as a click does: the
+// same value, the same effect on OK and the same pixels once settled.
+TEST_F(DlgKeyboard, SpaceOnTheCheckBoxActsAsAClick)
+{
+    for (int nPage : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "page " << nPage);
+        CDialogRun run(nPage);
+        HWND hDialog = Open(run, nPage);
+        ASSERT_NE(nullptr, hDialog);
+        CDialogThreadProbe probe(hDialog);
+        ASSERT_TRUE(probe.Hooked());
+        HWND hCheck = GetDlgItem(hDialog, IDC_CHECKBOX);
+        ASSERT_NE(nullptr, hCheck);
+        RECT rcBox;
+        GetWindowRect(hCheck, &rcBox);
+        MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcBox), 2);
+        InflateRect(&rcBox, -1, -1);  // the check box itself, without its focus cue
+
+        const Pixels unticked = Crop(SettledWindow(hDialog), rcBox);
+        MouseClickCheckBox(probe, hDialog, nPage);
+        const Pixels tickedByClick = Crop(SettledWindow(hDialog), rcBox);
+        MouseClickCheckBox(probe, hDialog, nPage);
+        ASSERT_FALSE(ReadWelcome(probe, hDialog).bChecked);
+
+        ASSERT_TRUE(TabTo(probe, hDialog, hCheck));
+        Type(probe, hDialog, VK_SPACE);
+        WelcomeView view = ReadWelcome(probe, hDialog);
+        EXPECT_TRUE(view.bChecked);
+        EXPECT_EQ(BST_CHECKED, SendMessageW(hCheck, BM_GETCHECK, 0, 0));
+        EXPECT_FALSE(OkWindowDisabled(hDialog));
+        const Pixels tickedBySpace = Crop(SettledWindow(hDialog), rcBox);
+        EXPECT_LT(8, CountDifferent(unticked, tickedBySpace)) << "the tick shows";
+        EXPECT_EQ(0, CountDifferent(tickedByClick, tickedBySpace))
+            << "as after a click; differences " << Differences(tickedByClick, tickedBySpace);
+        SaveScreenshot(unticked, "keyboard-check-unticked-" + std::to_string(nPage));
+        SaveScreenshot(tickedByClick, "keyboard-check-click-" + std::to_string(nPage));
+        SaveScreenshot(tickedBySpace, "keyboard-check-space-" + std::to_string(nPage));
+
+        Type(probe, hDialog, VK_SPACE);
+        view = ReadWelcome(probe, hDialog);
+        EXPECT_FALSE(view.bChecked);
+        EXPECT_EQ(nPage == 2, OkWindowDisabled(hDialog)) << "the settings page's OK follows";
+        EXPECT_EQ(0, CountDifferent(unticked, Crop(SettledWindow(hDialog), rcBox)));
+    }
+}
+
+// What the keys of a dialog do: the ways out signal what the clicks signal.
+struct KeyExitCase {
+    const char* pszName;
+    int nPage;
+    int nFocusId;  // Tab to this control first (-1: leave the focus where it starts)
+    std::vector<UINT> keys;
+    std::vector<std::string> signals;
+    int nStateAfter;
+};
+
+const KeyExitCase kKeyExitCases[] = {
+    {"RemindEsc", 1, -1, {VK_ESCAPE}, {"Remind Later"}, 1},
+    {"RemindEnterOnTheCheckBox", 1, IDC_CHECKBOX, {VK_RETURN}, {"Remind Later"}, 1},
+    {"RemindSpaceOnOk", 1, IDC_BTN_OK, {VK_SPACE}, {"Time Reset"}, 1},
+    {"RemindTickThenOk", 1, IDC_CHECKBOX, {VK_SPACE, VK_TAB, VK_SPACE}, {"Time Reset", "Func Disable"}, 4},
+    {"SettingsEnter", 2, -1, {VK_RETURN}, {}, 2},
+    {"SettingsDisableByKeysThenOk", 2, 0, {VK_DOWN, VK_TAB, VK_TAB, VK_SPACE}, {"Func Disable"}, 6},
+};
+
+class DlgKeyboardExits : public DlgKeyboard, public ::testing::WithParamInterface<KeyExitCase> {};
+
+TEST_P(DlgKeyboardExits, KeysSignalWhatTheClicksSignal)
+{
+    const KeyExitCase& c = GetParam();
+    CSignalRecorder recorder(AllCommandSignals());
+    ASSERT_TRUE(recorder.AllFresh());
+    CDialogRun run(c.nPage);
+    HWND hDialog = Open(run, c.nPage);
+    ASSERT_NE(nullptr, hDialog);
+    {
+        CDialogThreadProbe probe(hDialog);
+        ASSERT_TRUE(probe.Hooked());
+        if (c.nFocusId >= 0) {
+            HWND hTarget = c.nFocusId == 0 ? ComboFace(hDialog) : GetDlgItem(hDialog, c.nFocusId);
+            ASSERT_TRUE(TabTo(probe, hDialog, hTarget));
+        }
+        for (UINT nKey : c.keys)
+            TypeKey(nKey);
+        if (c.nStateAfter >= 4) {
+            HWND hMessage = run.WaitForMessage();
+            ASSERT_NE(nullptr, hMessage);
+            SetForegroundWindow(hMessage);
+            TypeKey(VK_RETURN);
+        }
+    }
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(c.nStateAfter, run.StateAfterWelcome());
+    EXPECT_EQ(c.signals, recorder.Stop());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DlgKeyboardExits, ::testing::ValuesIn(kKeyExitCases),
+                         [](const ::testing::TestParamInfo<KeyExitCase>& info) { return info.param.pszName; });
+
+bool ListShown(CDialogThreadProbe& probe, HWND hDialog)
+{
+    bool bShown = false;
+    probe.Run(hDialog, [&bShown](CWnd* pWnd) {
+        auto* pDialog = static_cast<CWelcomeDlg*>(pWnd);
+        bShown = pDialog && pDialog->m_pCombo && pDialog->m_pCombo->GetFace()->IsDropped();
+    });
+    return bShown;
+}
+
+// The focused combo box opens with Alt+Down or F4 and Up/Down change its
+// item as the user's choice: the dialog hears of it and OK follows.
+TEST_F(DlgKeyboard, TheComboBoxOpensAndChoosesByKeys)
+{
+    CDialogRun run(2);
+    HWND hDialog = Open(run, 2);
+    ASSERT_NE(nullptr, hDialog);
+    CDialogThreadProbe probe(hDialog);
+    ASSERT_TRUE(probe.Hooked());
+    HWND hFace = ComboFace(hDialog);
+    ASSERT_TRUE(TabTo(probe, hDialog, hFace));
+
+    Type(probe, hDialog, VK_DOWN);
+    EXPECT_EQ(1, ReadWelcome(probe, hDialog).nSelection) << "Down on the closed box chooses the next item";
+    EXPECT_FALSE(OkWindowDisabled(hDialog));
+    Type(probe, hDialog, VK_UP);
+    EXPECT_EQ(0, ReadWelcome(probe, hDialog).nSelection);
+    EXPECT_TRUE(OkWindowDisabled(hDialog));
+
+    Type(probe, hDialog, VK_DOWN, true);
+    EXPECT_TRUE(ListShown(probe, hDialog)) << "Alt+Down opens the list";
+    Sleep(400);  // unrolled
+    Type(probe, hDialog, VK_DOWN);
+    Type(probe, hDialog, VK_RETURN);
+    EXPECT_FALSE(ListShown(probe, hDialog));
+    EXPECT_EQ(1, ReadWelcome(probe, hDialog).nSelection) << "Enter takes the highlighted row";
+    EXPECT_FALSE(OkWindowDisabled(hDialog));
+    EXPECT_EQ(hFace, FocusOf(hDialog));
+
+    Type(probe, hDialog, VK_F4);
+    EXPECT_TRUE(ListShown(probe, hDialog)) << "F4 opens the list";
+    Sleep(400);
+    Type(probe, hDialog, VK_ESCAPE);
+    EXPECT_FALSE(ListShown(probe, hDialog));
+    EXPECT_EQ(1, ReadWelcome(probe, hDialog).nSelection) << "Esc closes the list without a change";
+    EXPECT_TRUE(IsWindow(hDialog)) << "and leaves the dialog open";
+}
+
+CString WindowText(HWND hWnd)
+{
+    wchar_t szText[512] = {};
+    GetWindowTextW(hWnd, szText, 512);
+    return szText;
+}
+
+// The name an accessibility client reads, with its role, state and value.
+struct AccessibleRead {
+    bool bRead = false;
+    LONG nRole = 0;
+    LONG nState = 0;
+    std::wstring name;
+    std::wstring value;
+};
+
+// Reads an accessible object as a client does, through IAccessible.
+AccessibleRead ReadAccessible(IAccessible* pAccessible)
+{
+    AccessibleRead read;
+    if (!pAccessible)
+        return read;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role;
+    VARIANT state;
+    BSTR name = nullptr;
+    BSTR value = nullptr;
+    read.bRead = SUCCEEDED(pAccessible->get_accRole(self, &role)) && SUCCEEDED(pAccessible->get_accState(self, &state));
+    if (read.bRead) {
+        read.nRole = role.lVal;
+        read.nState = state.lVal;
+    }
+    if (SUCCEEDED(pAccessible->get_accName(self, &name)) && name)
+        read.name = name;
+    if (SUCCEEDED(pAccessible->get_accValue(self, &value)) && value)
+        read.value = value;
+    SysFreeString(name);
+    SysFreeString(value);
+    return read;
+}
+
+// What a client reads of a skinned control's own object, read on the
+// control's thread. Wine's LresultFromObject cannot hand an object to
+// AccessibleObjectFromWindow, which asks with a wParam it does not support,
+// so the object is made as WM_GETOBJECT makes it.
+AccessibleRead ReadSkinAccessible(CDialogThreadProbe& probe, HWND hDialog, HWND hControl)
+{
+    AccessibleRead read;
+    probe.Run(hDialog, [&read, hControl](CWnd*) {
+        IAccessible* pAccessible = nullptr;
+        if (SUCCEEDED(CreateSkinAccessible(hControl, IID_IAccessible, reinterpret_cast<void**>(&pAccessible)))) {
+            read = ReadAccessible(pAccessible);
+            pAccessible->Release();
+        }
+    });
+    return read;
+}
+
+class DlgKeyboardNames : public DlgKeyboard, public ::testing::WithParamInterface<const wchar_t*> {
+protected:
+    void SetUp() override
+    {
+        DlgKeyboard::SetUp();
+        // The shipped texts, the language chosen as a user's [Prefer] would.
+        const std::wstring ini = m_directory.Path() + L"universe.ini";
+        ASSERT_TRUE(CopyFileW(WinePathFromUnix(SHIPPED_UNIVERSE_INI).c_str(), ini.c_str(), FALSE));
+        ASSERT_TRUE(WritePrivateProfileStringW(L"Prefer", L"LangId", GetParam(), ini.c_str()));
+        InitDialogTexts(m_directory.Path());
+    }
+    void TearDown() override
+    {
+        InitDialogTexts(L"");
+        DlgKeyboard::TearDown();
+    }
+
+    ScopedTempDirectory m_directory;
+};
+
+// Every control's window text is the text it shows, in the page's language;
+// the minimise and close buttons are named; accessibility clients read the
+// check box as a check box with its state and the combo box with its item.
+TEST_P(DlgKeyboardNames, ControlsAreNamedAsShownAndReadAsWhatTheyAre)
+{
+    struct Named {
+        int nId;
+        CString text;
+    };
+    {
+        CDialogRun run(1);
+        HWND hDialog = Open(run, 1);
+        ASSERT_NE(nullptr, hDialog);
+        const Named named[] = {{IDC_BTN_OK, LoadText(IDS_OK)},
+                               {IDC_BTN_LATER, LoadText(IDS_REMINDLATER)},
+                               {IDC_BTN_CLOSE, LoadText(IDS_CLOSE)},
+                               {IDC_CHECKBOX, LoadText(IDS_REMINDPAGE_DONT)}};
+        for (const Named& n : named)
+            EXPECT_EQ(std::wstring(n.text), std::wstring(WindowText(GetDlgItem(hDialog, n.nId)))) << n.nId;
+        EXPECT_EQ(std::wstring(g_strProductTitle), std::wstring(WindowText(hDialog)));
+
+        CDialogThreadProbe probe(hDialog);
+        ASSERT_TRUE(probe.Hooked());
+        HWND hCheck = GetDlgItem(hDialog, IDC_CHECKBOX);
+        const AccessibleRead check = ReadSkinAccessible(probe, hDialog, hCheck);
+        ASSERT_TRUE(check.bRead);
+        EXPECT_EQ(ROLE_SYSTEM_CHECKBUTTON, check.nRole);
+        EXPECT_EQ(0, check.nState & STATE_SYSTEM_CHECKED);
+        EXPECT_NE(0, check.nState & STATE_SYSTEM_FOCUSABLE);
+        EXPECT_EQ(std::wstring(LoadText(IDS_REMINDPAGE_DONT)), check.name);
+        ClickCheckBox(probe, hDialog, 1);
+        EXPECT_NE(0, ReadSkinAccessible(probe, hDialog, hCheck).nState & STATE_SYSTEM_CHECKED);
+        ASSERT_TRUE(TabTo(probe, hDialog, hCheck));
+        EXPECT_NE(0, ReadSkinAccessible(probe, hDialog, hCheck).nState & STATE_SYSTEM_FOCUSED);
+
+    }
+    {
+        CDialogRun run(3);
+        HWND hDialog = Open(run, 3);
+        ASSERT_NE(nullptr, hDialog);
+        const Named named[] = {{IDC_BTN_OK, LoadText(IDS_OK)},
+                               {IDC_BTN_CANCEL, LoadText(IDS_CANCEL)},
+                               {IDC_BTN_MINIMIZE, LoadText(IDS_MINIMIZE)},
+                               {IDC_BTN_CLOSE, LoadText(IDS_CLOSE)}};
+        for (const Named& n : named)
+            EXPECT_EQ(std::wstring(n.text), std::wstring(WindowText(GetDlgItem(hDialog, n.nId)))) << n.nId;
+        HWND hFace = ComboFace(hDialog);
+        EXPECT_EQ(std::wstring(LoadText(IDS_DISABLE)), std::wstring(WindowText(hFace)));
+        CDialogThreadProbe probe(hDialog);
+        ASSERT_TRUE(probe.Hooked());
+        const AccessibleRead combo = ReadSkinAccessible(probe, hDialog, hFace);
+        ASSERT_TRUE(combo.bRead);
+        EXPECT_EQ(ROLE_SYSTEM_COMBOBOX, combo.nRole);
+        EXPECT_NE(0, combo.nState & STATE_SYSTEM_COLLAPSED);
+        EXPECT_EQ(std::wstring(LoadText(IDS_DISABLE)), combo.value);
+        EXPECT_EQ(std::wstring(LoadTitledText(IDS_SETTINGPAGE_MESSAGE2)), combo.name);
+        // A choice by key is the value read next.
+        ASSERT_TRUE(TabTo(probe, hDialog, hFace));
+        Type(probe, hDialog, VK_UP);
+        EXPECT_EQ(std::wstring(LoadText(IDS_ENABLE)), ReadSkinAccessible(probe, hDialog, hFace).value);
+        EXPECT_EQ(std::wstring(LoadText(IDS_ENABLE)), std::wstring(WindowText(hFace)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DlgKeyboardNames, ::testing::Values(L"0x0409", L"0x0407", L"0x0411"),
+                         [](const ::testing::TestParamInfo<const wchar_t*>& info) {
+                             return std::string(info.param == std::wstring(L"0x0409")   ? "English"
+                                                : info.param == std::wstring(L"0x0407") ? "German"
+                                                                                        : "Japanese");
+                         });
+
+TEST_F(DlgKeyboard, GermanNamesAreTheGermanTexts)
+{
+    // The table above compares with the lookup; this pins that the lookup
+    // gave German, so the comparison is not English against English.
+    const ScopedTempDirectory directory;
+    const std::wstring ini = directory.Path() + L"universe.ini";
+    ASSERT_TRUE(CopyFileW(WinePathFromUnix(SHIPPED_UNIVERSE_INI).c_str(), ini.c_str(), FALSE));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Prefer", L"LangId", L"0x0407", ini.c_str()));
+    InitDialogTexts(directory.Path());
+    CDialogRun run(3);
+    HWND hDialog = Open(run, 3);
+    ASSERT_NE(nullptr, hDialog);
+    EXPECT_EQ(std::wstring(L"Abbrechen"), std::wstring(WindowText(GetDlgItem(hDialog, IDC_BTN_CANCEL))));
+    EXPECT_EQ(std::wstring(L"Schlie\u00dfen"), std::wstring(WindowText(GetDlgItem(hDialog, IDC_BTN_CLOSE))));
+    InitDialogTexts(L"");
+}
+
+// Mouse users see the page as ever; after Tab the focused control shows a
+// ring, and only there.
+class DlgKeyboardFocusCue : public DlgKeyboard, public ::testing::WithParamInterface<float> {};
+
+TEST_P(DlgKeyboardFocusCue, ShowsAfterTabAndNeverForTheMouse)
+{
+    SetDialogScale(GetParam());
+    CDialogRun run(1);
+    HWND hDialog = Open(run, 1);
+    ASSERT_NE(nullptr, hDialog);
+    CDialogThreadProbe probe(hDialog);
+    ASSERT_TRUE(probe.Hooked());
+
+    const Pixels opened = SettledWindow(hDialog);
+    MouseClickCheckBox(probe, hDialog, 1);
+    MouseClickCheckBox(probe, hDialog, 1);
+    const Pixels afterClicks = SettledWindow(hDialog);
+    EXPECT_EQ(0, CountDifferent(opened, afterClicks)) << "no cue after clicks";
+
+    Type(probe, hDialog, VK_TAB);  // OK -> Later
+    HWND hLater = GetDlgItem(hDialog, IDC_BTN_LATER);
+    ASSERT_EQ(hLater, FocusOf(hDialog));
+    const Pixels afterTab = SettledWindow(hDialog);
+    RECT rcLater;
+    GetWindowRect(hLater, &rcLater);
+    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcLater), 2);
+    EXPECT_LT(100, CountDifferentInside(opened, afterTab, rcLater)) << "the ring on the focused button";
+    EXPECT_EQ(0, CountDifferentOutside(opened, afterTab, rcLater))
+        << "and nowhere else; differences " << Differences(opened, afterTab);
+    SaveScreenshot(afterTab, "keyboard-focus-later-" + ScaleSuffix(GetParam()));
+
+    Type(probe, hDialog, VK_TAB);  // -> Close
+    Type(probe, hDialog, VK_TAB);  // -> the check box
+    ASSERT_EQ(GetDlgItem(hDialog, IDC_CHECKBOX), FocusOf(hDialog));
+    const Pixels onCheck = SettledWindow(hDialog);
+    RECT rcCheck;
+    GetWindowRect(GetDlgItem(hDialog, IDC_CHECKBOX), &rcCheck);
+    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcCheck), 2);
+    EXPECT_LT(100, CountDifferentInside(opened, onCheck, rcCheck)) << "the ring around the check box";
+    EXPECT_EQ(0, CountDifferentOutside(opened, onCheck, rcCheck));
+    SaveScreenshot(onCheck, "keyboard-focus-check-" + ScaleSuffix(GetParam()));
+}
+
+TEST_P(DlgKeyboardFocusCue, ShowsOnTheComboBoxAfterTab)
+{
+    SetDialogScale(GetParam());
+    CDialogRun run(3);
+    HWND hDialog = Open(run, 3);
+    ASSERT_NE(nullptr, hDialog);
+    CDialogThreadProbe probe(hDialog);
+    ASSERT_TRUE(probe.Hooked());
+    const Pixels opened = SettledWindow(hDialog);
+    HWND hFace = ComboFace(hDialog);
+    ASSERT_TRUE(TabTo(probe, hDialog, hFace));
+    const Pixels onCombo = SettledWindow(hDialog);
+    RECT rcFace;
+    GetWindowRect(hFace, &rcFace);
+    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcFace), 2);
+    EXPECT_LT(100, CountDifferentInside(opened, onCombo, rcFace)) << "the ring inside the face";
+    EXPECT_EQ(0, CountDifferentOutside(opened, onCombo, rcFace))
+        << "and nowhere else; differences " << Differences(opened, onCombo);
+    SaveScreenshot(onCombo, "keyboard-focus-combo-" + ScaleSuffix(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DlgKeyboardFocusCue, ::testing::Values(1.0f, 1.25f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param == 1.0f ? std::string("Scale100") : std::string("Scale125");
+                         });
+
+}  // namespace
