@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,15 @@ TEST_F(DlgKeyboard, TheComboBoxOpensAndChoosesByKeys)
     EXPECT_FALSE(ListShown(probe, hDialog));
     EXPECT_EQ(1, ReadWelcome(probe, hDialog).nSelection) << "Esc closes the list without a change";
     EXPECT_TRUE(IsWindow(hDialog)) << "and leaves the dialog open";
+
+    Type(probe, hDialog, VK_DOWN, true);
+    ASSERT_TRUE(ListShown(probe, hDialog));
+    Sleep(400);
+    Type(probe, hDialog, VK_UP);
+    Type(probe, hDialog, VK_UP, true);
+    EXPECT_FALSE(ListShown(probe, hDialog)) << "Alt+Up closes the list";
+    EXPECT_EQ(0, ReadWelcome(probe, hDialog).nSelection) << "taking the highlighted row";
+    EXPECT_TRUE(OkWindowDisabled(hDialog)) << "back to what the page showed";
 }
 
 CString WindowText(HWND hWnd)
@@ -463,23 +473,29 @@ protected:
 // Every control's window text is the text it shows, in the page's language;
 // the minimise and close buttons are named; accessibility clients read the
 // check box as a check box with its state and the combo box with its item.
+struct Named {
+    int nId;
+    CString text;
+};
+
+// The window text of each control and of the dialog, which keeps the title.
+void ExpectNamedAsShown(HWND hDialog, std::initializer_list<Named> named)
+{
+    for (const Named& n : named)
+        EXPECT_EQ(std::wstring(n.text), std::wstring(WindowText(GetDlgItem(hDialog, n.nId)))) << n.nId;
+    EXPECT_EQ(std::wstring(g_strProductTitle), std::wstring(WindowText(hDialog)));
+}
+
 TEST_P(DlgKeyboardNames, ControlsAreNamedAsShownAndReadAsWhatTheyAre)
 {
-    struct Named {
-        int nId;
-        CString text;
-    };
     {
         CDialogRun run(1);
         HWND hDialog = Open(run, 1);
         ASSERT_NE(nullptr, hDialog);
-        const Named named[] = {{IDC_BTN_OK, LoadText(IDS_OK)},
-                               {IDC_BTN_LATER, LoadText(IDS_REMINDLATER)},
-                               {IDC_BTN_CLOSE, LoadText(IDS_CLOSE)},
-                               {IDC_CHECKBOX, LoadText(IDS_REMINDPAGE_DONT)}};
-        for (const Named& n : named)
-            EXPECT_EQ(std::wstring(n.text), std::wstring(WindowText(GetDlgItem(hDialog, n.nId)))) << n.nId;
-        EXPECT_EQ(std::wstring(g_strProductTitle), std::wstring(WindowText(hDialog)));
+        ExpectNamedAsShown(hDialog, {{IDC_BTN_OK, LoadText(IDS_OK)},
+                                     {IDC_BTN_LATER, LoadText(IDS_REMINDLATER)},
+                                     {IDC_BTN_CLOSE, LoadText(IDS_CLOSE)},
+                                     {IDC_CHECKBOX, LoadText(IDS_REMINDPAGE_DONT)}});
 
         CDialogThreadProbe probe(hDialog);
         ASSERT_TRUE(probe.Hooked());
@@ -494,18 +510,21 @@ TEST_P(DlgKeyboardNames, ControlsAreNamedAsShownAndReadAsWhatTheyAre)
         EXPECT_NE(0, ReadSkinAccessible(probe, hDialog, hCheck).nState & STATE_SYSTEM_CHECKED);
         ASSERT_TRUE(TabTo(probe, hDialog, hCheck));
         EXPECT_NE(0, ReadSkinAccessible(probe, hDialog, hCheck).nState & STATE_SYSTEM_FOCUSED);
-
+    }
+    {
+        CDialogRun run(5);
+        HWND hDialog = Open(run, 5);
+        ASSERT_NE(nullptr, hDialog);
+        ExpectNamedAsShown(hDialog, {{IDC_BTN_OK, LoadText(IDS_OK)}, {IDC_BTN_CLOSE, LoadText(IDS_CLOSE)}});
     }
     {
         CDialogRun run(3);
         HWND hDialog = Open(run, 3);
         ASSERT_NE(nullptr, hDialog);
-        const Named named[] = {{IDC_BTN_OK, LoadText(IDS_OK)},
-                               {IDC_BTN_CANCEL, LoadText(IDS_CANCEL)},
-                               {IDC_BTN_MINIMIZE, LoadText(IDS_MINIMIZE)},
-                               {IDC_BTN_CLOSE, LoadText(IDS_CLOSE)}};
-        for (const Named& n : named)
-            EXPECT_EQ(std::wstring(n.text), std::wstring(WindowText(GetDlgItem(hDialog, n.nId)))) << n.nId;
+        ExpectNamedAsShown(hDialog, {{IDC_BTN_OK, LoadText(IDS_OK)},
+                                     {IDC_BTN_CANCEL, LoadText(IDS_CANCEL)},
+                                     {IDC_BTN_MINIMIZE, LoadText(IDS_MINIMIZE)},
+                                     {IDC_BTN_CLOSE, LoadText(IDS_CLOSE)}});
         HWND hFace = ComboFace(hDialog);
         EXPECT_EQ(std::wstring(LoadText(IDS_DISABLE)), std::wstring(WindowText(hFace)));
         CDialogThreadProbe probe(hDialog);

@@ -7,6 +7,7 @@
 #include "JourneySupport.h"
 #include "PageGeometry.h"
 #include "TestPaths.h"
+#include "UnixShell.h"
 
 namespace {
 
@@ -105,4 +106,26 @@ TEST_F(ReminderJourney, OkWithDoNotShowAgainResetsAndSwitchesRemindersOff)
     HWND hOther = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (hOther = WaitForManagerDialog(100)) && hOther != hAlone; }, 10000));
     EXPECT_GT(CountDifferent(shown, ReadWindow(hOther)), 100);
+}
+
+// The same decision with the keyboard alone: Tab to the check box, Space,
+// Tab to OK, Space; then Enter closes the result message.
+TEST_F(ReminderJourney, TheKeyboardAloneTicksDoNotShowAgainAndConfirms)
+{
+    ASSERT_NO_FATAL_FAILURE(InstallServiceCountingFrom(1, 1502, 30));
+
+    HWND hDialog = WaitForReminder();
+    ASSERT_NE(nullptr, hDialog);
+    EXPECT_EQ(hDialog, GetForegroundWindow()) << "the reminder opens in front, where the keys go";
+    // From OK: Remind me later, close, the check box.
+    ASSERT_TRUE(XdoKeys(L"Tab Tab Tab space Tab space"));
+
+    ASSERT_TRUE(WaitUntil([&] { return Value(L"AllowReminding") == 0; }, kServiceActsMs));
+    ASSERT_TRUE(WaitUntil([&] { return Usage() <= 1 && ReminderPoint() == Minutes(1500, 0); }, kServiceActsMs));
+
+    HWND hMessage = WaitForManagerDialog(5000);
+    ASSERT_NE(nullptr, hMessage);
+    EXPECT_EQ(ManagerPage::Message, PageOf(hMessage));
+    ASSERT_TRUE(XdoKeys(L"Return"));
+    EXPECT_TRUE(WaitForNoManager(5000));
 }

@@ -54,3 +54,10 @@ bool XdoClick(POINT ptScreen)
 {
     return RunUnixShell(MoveCommand(ptScreen) + L" click 1", 10000) == 0;
 }
+
+bool XdoKeys(const std::wstring& keys)
+{
+    // A pause between keys lets each one be handled, fades included, before
+    // the next arrives.
+    return RunUnixShell(L"xdotool key --delay 300 " + keys, 30000) == 0;
+}

@@ -20,3 +20,6 @@ DWORD RunUnixShell(const std::wstring& script, DWORD dwTimeoutMs);
 bool XdoClick(POINT ptScreen);
 // Moves the pointer there without clicking.
 bool XdoMove(POINT ptScreen);
+// Real key presses through the X server, to the window that has the X
+// keyboard focus: xdotool key names separated by blanks ("Tab space").
+bool XdoKeys(const std::wstring& keys);
