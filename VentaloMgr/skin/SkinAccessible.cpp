@@ -5,7 +5,46 @@
 #include <atomic>
 #include <new>
 
+#include "DllSearch.h"
+
 namespace {
+
+// What the accessible objects need of oleacc.dll and oleaut32.dll, taken
+// from the system directory when first needed rather than through the
+// import table, for which the loader would look beside the program first.
+struct AccessibilityFunctions {
+    decltype(&::LresultFromObject) pfnLresultFromObject = nullptr;
+    decltype(&::AccessibleObjectFromWindow) pfnAccessibleObjectFromWindow = nullptr;
+    decltype(&::SysAllocString) pfnSysAllocString = nullptr;
+};
+
+template <class Fn>
+void Find(HMODULE hModule, const char* pszName, Fn* ppfn)
+{
+    if (hModule)
+        *ppfn = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(::GetProcAddress(hModule, pszName)));
+}
+
+// Loaded once and kept for the process's life: a client may call an object
+// until the process ends. A function missing leaves its member null.
+const AccessibilityFunctions& Accessibility()
+{
+    static const AccessibilityFunctions s_functions = [] {
+        AccessibilityFunctions functions;
+        const HMODULE hOleacc = LoadSystemDll(L"oleacc.dll");
+        Find(hOleacc, "LresultFromObject", &functions.pfnLresultFromObject);
+        Find(hOleacc, "AccessibleObjectFromWindow", &functions.pfnAccessibleObjectFromWindow);
+        Find(LoadSystemDll(L"oleaut32.dll"), "SysAllocString", &functions.pfnSysAllocString);
+        return functions;
+    }();
+    return s_functions;
+}
+
+// VariantInit, without oleaut32.
+void ClearVariant(VARIANT* pvar)
+{
+    pvar->vt = VT_EMPTY;
+}
 
 bool IsSelf(const VARIANT& varChild)
 {
@@ -19,7 +58,10 @@ HRESULT ReturnText(const CString& strText, BSTR* pbstr)
     *pbstr = nullptr;
     if (strText.IsEmpty())
         return S_FALSE;
-    *pbstr = ::SysAllocString(strText);
+    const auto pfnSysAllocString = Accessibility().pfnSysAllocString;
+    if (!pfnSysAllocString)
+        return E_FAIL;
+    *pbstr = pfnSysAllocString(strText);
     return *pbstr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -70,10 +112,11 @@ public:
         if (!ppdispParent)
             return E_POINTER;
         *ppdispParent = nullptr;
-        if (!::IsWindow(m_hWnd))
+        const auto pfnAccessibleObjectFromWindow = Accessibility().pfnAccessibleObjectFromWindow;
+        if (!::IsWindow(m_hWnd) || !pfnAccessibleObjectFromWindow)
             return E_FAIL;
-        return ::AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                            reinterpret_cast<void**>(ppdispParent));
+        return pfnAccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                             reinterpret_cast<void**>(ppdispParent));
     }
     STDMETHODIMP get_accChildCount(LONG* pcountChildren) override
     {
@@ -108,7 +151,7 @@ public:
     {
         if (!pvarRole)
             return E_POINTER;
-        ::VariantInit(pvarRole);
+        ClearVariant(pvarRole);
         AccessibleFacts facts;
         const HRESULT hr = Read(varChild, &facts);
         if (FAILED(hr))
@@ -121,7 +164,7 @@ public:
     {
         if (!pvarState)
             return E_POINTER;
-        ::VariantInit(pvarState);
+        ClearVariant(pvarState);
         AccessibleFacts facts;
         const HRESULT hr = Read(varChild, &facts);
         if (FAILED(hr))
@@ -156,7 +199,7 @@ public:
     {
         if (!pvarChild)
             return E_POINTER;
-        ::VariantInit(pvarChild);
+        ClearVariant(pvarChild);
         if (::GetFocus() != m_hWnd)
             return S_FALSE;
         pvarChild->vt = VT_I4;
@@ -167,7 +210,7 @@ public:
     {
         if (!pvarChildren)
             return E_POINTER;
-        ::VariantInit(pvarChildren);
+        ClearVariant(pvarChildren);
         return S_FALSE;
     }
     STDMETHODIMP get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override
@@ -202,14 +245,14 @@ public:
     STDMETHODIMP accNavigate(LONG, VARIANT, VARIANT* pvarEndUpAt) override
     {
         if (pvarEndUpAt)
-            ::VariantInit(pvarEndUpAt);
+            ClearVariant(pvarEndUpAt);
         return DISP_E_MEMBERNOTFOUND;
     }
     STDMETHODIMP accHitTest(LONG xLeft, LONG yTop, VARIANT* pvarChild) override
     {
         if (!pvarChild)
             return E_POINTER;
-        ::VariantInit(pvarChild);
+        ClearVariant(pvarChild);
         RECT rc;
         const POINT pt = {xLeft, yTop};
         if (!::GetWindowRect(m_hWnd, &rc) || !::PtInRect(&rc, pt))
@@ -264,12 +307,13 @@ HRESULT CreateSkinAccessible(HWND hWnd, REFIID riid, void** ppv)
 
 LRESULT AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam)
 {
-    if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT)
+    const auto pfnLresultFromObject = Accessibility().pfnLresultFromObject;
+    if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT || !pfnLresultFromObject)
         return 0;
     IAccessible* pObject = nullptr;
     if (FAILED(CreateSkinAccessible(hWnd, IID_IAccessible, reinterpret_cast<void**>(&pObject))))
         return 0;
-    const LRESULT lResult = ::LresultFromObject(IID_IAccessible, wParam, pObject);
+    const LRESULT lResult = pfnLresultFromObject(IID_IAccessible, wParam, pObject);
     pObject->Release();
     return lResult < 0 ? 0 : lResult;
 }

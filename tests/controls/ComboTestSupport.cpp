@@ -111,6 +111,10 @@ LRESULT ComboOwner::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         keys.push_back({wParam, lParam});
         return 0;
+    case WM_QUERYUISTATE:
+        // As the manager's dialogs for a mouse user: no focus cues. (Wine
+        // keeps no UI state and would answer "shown" for every window.)
+        return UISF_HIDEFOCUS;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
