@@ -258,6 +258,8 @@ LRESULT CSkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return FALSE;  // F1 shows no help
     case WM_QUERYUISTATE:
         return m_bFocusCues ? 0 : UISF_HIDEFOCUS;
+    case WM_ENTER_COM_APARTMENT:
+        return m_apartment.Enter();
     case WM_UPDATEUISTATE:
         // Where the system keeps the state, it decides for the dialog too.
         if (HIWORD(wParam) & UISF_HIDEFOCUS) {

@@ -98,7 +98,7 @@ protected:
 
     // First, so that GDI+ is shut down only after everything else here.
     CGdiplusSession m_gdiplus;
-    // Where the controls' accessible objects live.
+    // Where the controls' accessible objects live, once a client asks.
     CComApartment m_apartment;
     HICON m_hIcon = nullptr;     // shared resource icon: never destroyed
     HACCEL m_hAccel = nullptr;   // resource table: freed with the module

@@ -7,7 +7,6 @@
 #include "ComboBoxList3.h"
 #include "DisplayScale.h"
 #include "FocusCue.h"
-#include "ScopedHandles.h"
 #include "SkinAccessible.h"
 
 namespace {

@@ -310,6 +310,8 @@ LRESULT AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam)
     const auto pfnLresultFromObject = Accessibility().pfnLresultFromObject;
     if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT || !pfnLresultFromObject)
         return 0;
+    // Handing an object out marshals it, which needs the thread in COM.
+    ::SendMessageW(::GetParent(hWnd), WM_ENTER_COM_APARTMENT, 0, 0);
     IAccessible* pObject = nullptr;
     if (FAILED(CreateSkinAccessible(hWnd, IID_IAccessible, reinterpret_cast<void**>(&pObject))))
         return 0;
@@ -334,7 +336,12 @@ void NotifyAccessibleChange(HWND hWnd, DWORD dwEvent)
     ::NotifyWinEvent(dwEvent, hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
-CComApartment::CComApartment() : m_bEntered(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+bool CComApartment::Enter()
+{
+    if (!m_bEntered)
+        m_bEntered = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    return m_bEntered;
+}
 
 CComApartment::~CComApartment()
 {

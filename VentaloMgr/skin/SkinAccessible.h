@@ -37,16 +37,25 @@ void SetShownText(HWND hWnd, LPCWSTR pszShown);
 // Tells accessibility clients that the control's state or value changed.
 void NotifyAccessibleChange(HWND hWnd, DWORD dwEvent);
 
+// A control's accessible object -> the control's dialog, before an object
+// is handed out: enter the COM apartment the dialog owns; nonzero when the
+// thread is in one.
+constexpr UINT WM_ENTER_COM_APARTMENT = WM_USER + 1102;
+
 // The COM apartment in which a window's thread hands its accessible objects
-// to clients, entered for the owner's life. A thread that is already in one
-// keeps it, and leaves it to whoever entered it.
+// to clients: entered only when a client first asks (COM costs a dialog's
+// opening tens of milliseconds), left when the owner goes. A thread that is
+// already in one keeps it, and leaves it to whoever entered it.
 class CComApartment {
 public:
-    CComApartment();
+    CComApartment() = default;
     ~CComApartment();
     CComApartment(const CComApartment&) = delete;
     CComApartment& operator=(const CComApartment&) = delete;
 
+    // Enters it on the first call; true while the thread is in one.
+    bool Enter();
+
 private:
-    bool m_bEntered;
+    bool m_bEntered = false;
 };
