@@ -567,6 +567,20 @@ TEST_F(DlgKeyboard, GermanNamesAreTheGermanTexts)
     InitDialogTexts(L"");
 }
 
+// What the dialog shows now differs from the opened page inside the
+// control's rectangle (its ring) and nowhere else; saved for looking at.
+void ExpectCueOnlyOn(HWND hDialog, HWND hControl, const Pixels& opened, const std::string& screenshot)
+{
+    const Pixels now = SettledWindow(hDialog);
+    RECT rc;
+    GetWindowRect(hControl, &rc);
+    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rc), 2);
+    EXPECT_LT(100, CountDifferentInside(opened, now, rc)) << "the ring on " << screenshot;
+    EXPECT_EQ(0, CountDifferentOutside(opened, now, rc))
+        << "and nowhere else; differences " << Differences(opened, now);
+    SaveScreenshot(now, screenshot);
+}
+
 // Mouse users see the page as ever; after Tab the focused control shows a
 // ring, and only there.
 class DlgKeyboardFocusCue : public DlgKeyboard, public ::testing::WithParamInterface<float> {};
@@ -589,25 +603,13 @@ TEST_P(DlgKeyboardFocusCue, ShowsAfterTabAndNeverForTheMouse)
     Type(probe, hDialog, VK_TAB);  // OK -> Later
     HWND hLater = GetDlgItem(hDialog, IDC_BTN_LATER);
     ASSERT_EQ(hLater, FocusOf(hDialog));
-    const Pixels afterTab = SettledWindow(hDialog);
-    RECT rcLater;
-    GetWindowRect(hLater, &rcLater);
-    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcLater), 2);
-    EXPECT_LT(100, CountDifferentInside(opened, afterTab, rcLater)) << "the ring on the focused button";
-    EXPECT_EQ(0, CountDifferentOutside(opened, afterTab, rcLater))
-        << "and nowhere else; differences " << Differences(opened, afterTab);
-    SaveScreenshot(afterTab, "keyboard-focus-later-" + ScaleSuffix(GetParam()));
+    ExpectCueOnlyOn(hDialog, hLater, opened, "keyboard-focus-later-" + ScaleSuffix(GetParam()));
 
     Type(probe, hDialog, VK_TAB);  // -> Close
     Type(probe, hDialog, VK_TAB);  // -> the check box
-    ASSERT_EQ(GetDlgItem(hDialog, IDC_CHECKBOX), FocusOf(hDialog));
-    const Pixels onCheck = SettledWindow(hDialog);
-    RECT rcCheck;
-    GetWindowRect(GetDlgItem(hDialog, IDC_CHECKBOX), &rcCheck);
-    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcCheck), 2);
-    EXPECT_LT(100, CountDifferentInside(opened, onCheck, rcCheck)) << "the ring around the check box";
-    EXPECT_EQ(0, CountDifferentOutside(opened, onCheck, rcCheck));
-    SaveScreenshot(onCheck, "keyboard-focus-check-" + ScaleSuffix(GetParam()));
+    HWND hCheck = GetDlgItem(hDialog, IDC_CHECKBOX);
+    ASSERT_EQ(hCheck, FocusOf(hDialog));
+    ExpectCueOnlyOn(hDialog, hCheck, opened, "keyboard-focus-check-" + ScaleSuffix(GetParam()));
 }
 
 TEST_P(DlgKeyboardFocusCue, ShowsOnTheComboBoxAfterTab)
@@ -621,14 +623,7 @@ TEST_P(DlgKeyboardFocusCue, ShowsOnTheComboBoxAfterTab)
     const Pixels opened = SettledWindow(hDialog);
     HWND hFace = ComboFace(hDialog);
     ASSERT_TRUE(TabTo(probe, hDialog, hFace));
-    const Pixels onCombo = SettledWindow(hDialog);
-    RECT rcFace;
-    GetWindowRect(hFace, &rcFace);
-    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcFace), 2);
-    EXPECT_LT(100, CountDifferentInside(opened, onCombo, rcFace)) << "the ring inside the face";
-    EXPECT_EQ(0, CountDifferentOutside(opened, onCombo, rcFace))
-        << "and nowhere else; differences " << Differences(opened, onCombo);
-    SaveScreenshot(onCombo, "keyboard-focus-combo-" + ScaleSuffix(GetParam()));
+    ExpectCueOnlyOn(hDialog, hFace, opened, "keyboard-focus-combo-" + ScaleSuffix(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DlgKeyboardFocusCue, ::testing::Values(1.0f, 1.25f),
