@@ -26,7 +26,9 @@ void Find(HMODULE hModule, const char* pszName, Fn* ppfn)
 }
 
 // Loaded once and kept for the process's life: a client may call an object
-// until the process ends. A function missing leaves its member null.
+// until the process ends. A function missing leaves its member null. Only
+// the dialog thread calls this: the objects live in its apartment, and
+// clients' calls reach them there.
 const AccessibilityFunctions& Accessibility()
 {
     static const AccessibilityFunctions s_functions = [] {
