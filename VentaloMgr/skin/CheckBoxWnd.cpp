@@ -79,8 +79,8 @@ LRESULT CCheckBoxWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SETFOCUS:
+        // The system tells accessibility clients of the focus itself.
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
-        NotifyAccessibleChange(m_hWnd, EVENT_OBJECT_FOCUS);
         return 0;
     case WM_KILLFOCUS:
         if (m_bSpaceDown) {

@@ -154,7 +154,6 @@ LRESULT CComboBoxBtn3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFOCUS:
         Refresh();
-        NotifyAccessibleChange(m_hWnd, EVENT_OBJECT_FOCUS);
         return Default();
     case WM_KILLFOCUS:
         Refresh();
