@@ -2,25 +2,27 @@
 // profile reader as the manager reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "EveryTextKey.h"
 #include "LangClass.h"
 #include "Texts.h"
 #include "TextsTestSupport.h"
 
 namespace {
 
-const TextKey kEveryKey[] = {
-    IDS_NAME_VENTALOMGR,       IDS_REMINDPAGE_MESSAGE1,    IDS_REMINDPAGE_MESSAGE2,    IDS_REMINDPAGE_DONT,
-    IDS_SETTINGPAGE_MESSAGE1,  IDS_SETTINGPAGE_MESSAGE2,   IDS_SETTINGPAGE_MESSAGE3,   IDS_SETTINGPAGE_RESET,
-    IDS_ENABLE,                IDS_DISABLE,                IDS_OK,                     IDS_REMINDLATER,
-    IDS_CANCEL,                IDS_MINIMIZE,               IDS_CLOSE,
-    IDS_REMINDRESULT_MESSAGE1,  IDS_SETTINGRESULT_MESSAGE1, IDS_SETTINGRESULT_MESSAGE2,
-    IDS_SETTINGRESULT_MESSAGE3, IDS_SETTINGRESULT_MESSAGE4, IDS_SETTINGRESULT_RESET,
-};
-
 const wchar_t kMissing[] = L"<missing>";
+
+std::string Narrow(const std::wstring& text)
+{
+    const int nLength = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(nLength > 0 ? nLength - 1 : 0, '\0');
+    if (nLength > 1)
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &narrow[0], nLength, nullptr, nullptr);
+    return narrow;
+}
 
 int CountPlaceholders(const std::wstring& text)
 {
@@ -53,6 +55,12 @@ TEST_F(ShippedTextsTest, StoredAsUtf16WithByteOrderMark)
     EXPECT_EQ('\xfe', bytes[1]);
 }
 
+// The languages shipped, spelt out here apart from the file.
+const wchar_t* const kShippedSections[] = {
+    L"ENGLISH", L"GERMAN",  L"FRENCH",  L"SPANISH", L"ITALIAN",  L"DUTCH",  L"PORTUGUESE",         L"POLISH",
+    L"RUSSIAN", L"TURKISH", L"JAPANESE", L"KOREAN", L"CHINESE_SIMPLIFIED", L"CHINESE_TRADITIONAL",
+};
+
 TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
 {
     struct Case {
@@ -60,11 +68,28 @@ TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
         const wchar_t* section;
         int langClass;
     } const cases[] = {
-        {0x0409, L"ENGLISH", LangClassDefault},  {0x0809, L"ENGLISH", LangClassDefault},
-        {0x0407, L"GERMAN", LangClassDefault},   {0x0c07, L"GERMAN", LangClassDefault},
-        {0x0411, L"JAPANESE", LangClassJapanese},
-        // No key of their own: the 0x0400 entry.
-        {0x040c, L"ENGLISH", LangClassDefault},  {0x0c04, L"ENGLISH", LangClassDefault},
+        {0x0409, L"ENGLISH", LangClassDefault},   {0x0809, L"ENGLISH", LangClassDefault},
+        {0x1009, L"ENGLISH", LangClassDefault},   {0x4009, L"ENGLISH", LangClassDefault},
+        {0x0407, L"GERMAN", LangClassDefault},    {0x0807, L"GERMAN", LangClassDefault},
+        {0x0c07, L"GERMAN", LangClassDefault},    {0x040c, L"FRENCH", LangClassDefault},
+        {0x080c, L"FRENCH", LangClassDefault},    {0x0c0c, L"FRENCH", LangClassDefault},
+        {0x100c, L"FRENCH", LangClassDefault},    {0x0c0a, L"SPANISH", LangClassDefault},
+        {0x040a, L"SPANISH", LangClassDefault},   {0x080a, L"SPANISH", LangClassDefault},
+        {0x2c0a, L"SPANISH", LangClassDefault},   {0x540a, L"SPANISH", LangClassDefault},
+        {0x580a, L"SPANISH", LangClassDefault},   {0x0410, L"ITALIAN", LangClassDefault},
+        {0x0810, L"ITALIAN", LangClassDefault},   {0x0413, L"DUTCH", LangClassDefault},
+        {0x0813, L"DUTCH", LangClassDefault},     {0x0416, L"PORTUGUESE", LangClassDefault},
+        {0x0816, L"PORTUGUESE", LangClassDefault}, {0x0415, L"POLISH", LangClassDefault},
+        {0x0419, L"RUSSIAN", LangClassDefault},   {0x041f, L"TURKISH", LangClassDefault},
+        {0x0411, L"JAPANESE", LangClassJapanese}, {0x0412, L"KOREAN", LangClassKoreanOrChineseSimplified},
+        {0x0804, L"CHINESE_SIMPLIFIED", LangClassKoreanOrChineseSimplified},
+        {0x1004, L"CHINESE_SIMPLIFIED", LangClassKoreanOrChineseSimplified},
+        {0x0404, L"CHINESE_TRADITIONAL", LangClassChineseTraditional},
+        {0x0c04, L"CHINESE_TRADITIONAL", LangClassChineseTraditional},
+        {0x1404, L"CHINESE_TRADITIONAL", LangClassChineseTraditional},
+        // No section of their own: the 0x0400 entry.
+        {0x0406, L"ENGLISH", LangClassDefault},   {0x040b, L"ENGLISH", LangClassDefault},
+        {0x041e, L"ENGLISH", LangClassDefault},
     };
     for (const Case& c : cases) {
         SetUserLanguage(c.language);
@@ -74,10 +99,40 @@ TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
     }
 }
 
+TEST_F(ShippedTextsTest, EveryLanguageIdNamesAShippedSection)
+{
+    // GetPrivateProfileSection gives "key=value" strings, each ended by a null.
+    std::vector<wchar_t> buffer(32768);
+    const DWORD dwLength = GetPrivateProfileSectionW(L"Language", buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                     IniPath().c_str());
+    ASSERT_GT(dwLength, 0u);
+    ASSERT_LT(dwLength, buffer.size() - 2);
+    std::vector<std::wstring> named;
+    for (const wchar_t* p = buffer.data(); *p; p += wcslen(p) + 1) {
+        const std::wstring entry = p;
+        const size_t equals = entry.find(L'=');
+        ASSERT_NE(std::wstring::npos, equals) << Narrow(entry);
+        const std::wstring key = entry.substr(0, equals);
+        // The form the manager looks up: "0x" and four lower-case hex digits.
+        wchar_t* pEnd = nullptr;
+        const unsigned long id = wcstoul(key.c_str(), &pEnd, 16);
+        EXPECT_EQ(ToWide(FormatLanguageKey(static_cast<LANGID>(id))), key);
+        const std::wstring section = entry.substr(equals + 1);
+        EXPECT_NE(std::end(kShippedSections),
+                  std::find_if(std::begin(kShippedSections), std::end(kShippedSections),
+                               [&](const wchar_t* s) { return section == s; }))
+            << Narrow(entry);
+        named.push_back(section);
+    }
+    for (const wchar_t* section : kShippedSections) {
+        EXPECT_NE(named.end(), std::find(named.begin(), named.end(), section)) << Narrow(section) << " has no id";
+    }
+}
+
 TEST_F(ShippedTextsTest, EveryLanguageHasEveryTextWithItsPlaceholders)
 {
-    for (LPCWSTR pszSection : {L"ENGLISH", L"GERMAN", L"JAPANESE"}) {
-        for (const TextKey& key : kEveryKey) {
+    for (LPCWSTR pszSection : kShippedSections) {
+        for (const TextKey& key : kEveryTextKey) {
             const std::wstring text = Read(pszSection, key);
             EXPECT_NE(kMissing, text) << pszSection << " " << key.pszKey;
             EXPECT_FALSE(text.empty()) << pszSection << " " << key.pszKey;
@@ -93,7 +148,7 @@ TEST_F(ShippedTextsTest, EveryLanguageHasEveryTextWithItsPlaceholders)
 
 TEST_F(ShippedTextsTest, EnglishIsTheDefaultsWithTheDoubleBlankMended)
 {
-    for (const TextKey& key : kEveryKey) {
+    for (const TextKey& key : kEveryTextKey) {
         std::wstring expected = key.pszDefault;
         if (std::wstring(key.pszKey) == IDS_REMINDRESULT_MESSAGE1.pszKey)
             expected = L"Use ### to enable or disable automatic fan filter cleaning reminders.";
@@ -105,4 +160,9 @@ TEST_F(ShippedTextsTest, TranslationsAreReadAsWrittenNotAsAnsi)
 {
     EXPECT_EQ(L"Später erinnern", Read(L"GERMAN", IDS_REMINDLATER));
     EXPECT_EQ(L"後で通知する", Read(L"JAPANESE", IDS_REMINDLATER));
+    EXPECT_EQ(L"Напомнить позже", Read(L"RUSSIAN", IDS_REMINDLATER));
+    EXPECT_EQ(L"İptal", Read(L"TURKISH", IDS_CANCEL));
+    EXPECT_EQ(L"나중에 알림", Read(L"KOREAN", IDS_REMINDLATER));
+    EXPECT_EQ(L"稍后提醒", Read(L"CHINESE_SIMPLIFIED", IDS_REMINDLATER));
+    EXPECT_EQ(L"稍後提醒我", Read(L"CHINESE_TRADITIONAL", IDS_REMINDLATER));
 }
