@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "LangClass.h"
+#include "ManagerPlatform.h"
 #include "SkinText.h"
 
 using namespace Gdiplus;
@@ -23,7 +23,7 @@ CComboFont MakeComboFont(float fFontScale)
         font.m_normalColor[i] = kWhite[i];
         font.m_activeColor[i] = kWhite[i];
     }
-    wcsncpy(font.m_szFaceName, SkinFontFace(g_nLangClass), kComboFaceNameMax);
+    wcsncpy(font.m_szFaceName, CurrentSkinFontFace(), kComboFaceNameMax);
     font.m_szFaceName[kComboFaceNameMax] = L'\0';
     return font;
 }
@@ -53,5 +53,5 @@ void DrawComboText(HDC hDC, LPCWSTR pszText, const CComboFont& font, bool bActiv
         return;
     const RectF layout(static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(nWidth),
                        static_cast<REAL>(nHeight));
-    GdipDrawString(graphics.Get(), pszText, -1, gdipFont.get(), &layout, format.get(), brush.get());
+    g_managerPlatform.pfnGdipDrawString(graphics.Get(), pszText, -1, gdipFont.get(), &layout, format.get(), brush.get());
 }

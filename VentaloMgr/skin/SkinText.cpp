@@ -3,6 +3,9 @@
 #include "DisplayScale.h"
 #include "LangClass.h"
 #include "ManagerPlatform.h"
+#include "Texts.h"
+
+#include <cwchar>
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -46,18 +49,26 @@ CGdiplusFont CreateSansSerifFont(REAL fEmSize)
 
 }  // namespace
 
-LPCWSTR SkinFontFace(int nLangClass)
+LPCWSTR SkinFontFace(int nLangClass, LPCWSTR pszSection)
 {
     switch (nLangClass) {
     case LangClassChineseTraditional:
         return L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4";
     case LangClassKoreanOrChineseSimplified:
-        return L"Microsoft JhengHei";
+        // Two scripts share the class, and no face of the system draws both:
+        // the traditional Chinese face has no Hangul and draws the characters
+        // common to both Chinese scripts in their traditional forms.
+        return pszSection && wcscmp(pszSection, L"KOREAN") == 0 ? L"Malgun Gothic" : L"Microsoft YaHei";
     case LangClassJapanese:
         return L"Segoe UI";
     default:
         return L"Arial";
     }
+}
+
+LPCWSTR CurrentSkinFontFace()
+{
+    return SkinFontFace(g_nLangClass, g_strLangSection);
 }
 
 BOOL SkinTextColor(int nStyle, ARGB* pColor)
@@ -103,7 +114,7 @@ BOOL CreateSkinFont(LPCWSTR pszFace, REAL fEmSize, GpFont** ppFont)
 
 BOOL CreateSkinTextFont(GpFont** ppFont)
 {
-    return CreateSkinFont(SkinFontFace(g_nLangClass), kTextEmSize * g_fTextScale, ppFont);
+    return CreateSkinFont(CurrentSkinFontFace(), kTextEmSize * g_fTextScale, ppFont);
 }
 
 BOOL DrawSkinTextF(GpGraphics* pGraphics, CString strText, float x, float y, float fWidth, float fHeight,
@@ -122,12 +133,12 @@ BOOL DrawSkinTextF(GpGraphics* pGraphics, CString strText, float x, float y, flo
 
     const RectF layout(x, y, fWidth, fHeight);
     const BOOL bDrawn = bMeasureOnly
-                        || GdipDrawString(pGraphics, strText, strText.GetLength(), font.get(), &layout,
+                        || g_managerPlatform.pfnGdipDrawString(pGraphics, strText, strText.GetLength(), font.get(), &layout,
                                           format.get(), brush.get()) == Ok;
     BOOL bMeasured = TRUE;
     if (pMeasured) {
         RectF box;
-        bMeasured = GdipMeasureString(pGraphics, strText, strText.GetLength(), font.get(), &layout, format.get(),
+        bMeasured = g_managerPlatform.pfnGdipMeasureString(pGraphics, strText, strText.GetLength(), font.get(), &layout, format.get(),
                                       &box, nullptr, nullptr) == Ok;
         if (bMeasured)
             *pMeasured = box;

@@ -11,9 +11,13 @@
 // Style codes: 14, 17, 23 and 31 draw opaque white, 24 opaque silver; any
 // other code draws and measures nothing.
 
-// The face for a language class: 1 "微軟正黑體", 2 "Microsoft JhengHei",
-// 3 "Segoe UI", anything else "Arial".
-LPCWSTR SkinFontFace(int nLangClass);
+// The face for a language class and its section: 1 "微軟正黑體", 3 "Segoe UI",
+// anything else "Arial"; class 2 "Malgun Gothic" for the section "KOREAN",
+// else "Microsoft YaHei".
+LPCWSTR SkinFontFace(int nLangClass, LPCWSTR pszSection);
+
+// The face of the current language: g_nLangClass and g_strLangSection.
+LPCWSTR CurrentSkinFontFace();
 
 // The text colour of a style code; FALSE for a code outside the table.
 BOOL SkinTextColor(int nStyle, Gdiplus::ARGB* pColor);
@@ -28,7 +32,7 @@ BOOL CreateSkinTextFormat(int nAlign, Gdiplus::GpStringFormat** ppFormat);
 // font. The caller deletes the font (GdipDeleteFont).
 BOOL CreateSkinFont(LPCWSTR pszFace, Gdiplus::REAL fEmSize, Gdiplus::GpFont** ppFont);
 
-// The font of the texts: SkinFontFace(g_nLangClass) at 15 * g_fTextScale.
+// The font of the texts: CurrentSkinFontFace() at 15 * g_fTextScale.
 BOOL CreateSkinTextFont(Gdiplus::GpFont** ppFont);
 
 // Draws the text (unless bMeasureOnly) in the layout rectangle on pGraphics,

@@ -4,6 +4,7 @@
 #include "LangClass.h"
 #include "SkinPictureTable.h"
 #include "TestPaths.h"
+#include "Texts.h"
 
 #include <cstdlib>
 
@@ -16,6 +17,7 @@ void GdiplusTest::SetUp()
     m_fDisplayScale = g_fDisplayScale;
     m_fTextScale = g_fTextScale;
     m_nLangClass = g_nLangClass;
+    m_strLangSection = g_strLangSection;
 }
 
 void GdiplusTest::TearDown()
@@ -23,6 +25,7 @@ void GdiplusTest::TearDown()
     g_fDisplayScale = m_fDisplayScale;
     g_fTextScale = m_fTextScale;
     g_nLangClass = m_nLangClass;
+    g_strLangSection = m_strLangSection;
     m_gdiplus.reset();
 }
 
@@ -201,8 +204,28 @@ const std::vector<PictureCase>& ManagerPictures()
 
 std::string Narrow(const wchar_t* psz)
 {
-    std::string s;
-    for (; psz && *psz; ++psz)
-        s += *psz < 128 ? static_cast<char>(*psz) : '?';
+    if (!psz || !*psz)
+        return std::string();
+    const int nLength = WideCharToMultiByte(CP_UTF8, 0, psz, -1, nullptr, 0, nullptr, nullptr);
+    std::string s(nLength > 1 ? nLength - 1 : 0, '\0');
+    if (nLength > 1)
+        WideCharToMultiByte(CP_UTF8, 0, psz, -1, &s[0], nLength, nullptr, nullptr);
     return s;
+}
+
+std::wstring FamilyName(GpFontFamily* pFamily)
+{
+    WCHAR szName[LF_FACESIZE] = {};
+    DllExports::GdipGetFamilyName(pFamily, szName, LANG_NEUTRAL);
+    return szName;
+}
+
+std::wstring FontFamilyName(GpFont* pFont)
+{
+    GpFontFamily* pFamily = nullptr;
+    if (DllExports::GdipGetFamily(pFont, &pFamily) != Ok)
+        return L"";
+    std::wstring name = FamilyName(pFamily);
+    DllExports::GdipDeleteFontFamily(pFamily);
+    return name;
 }

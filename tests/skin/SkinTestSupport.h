@@ -10,6 +10,7 @@
 
 #include "SkinGdiplus.h"
 #include "WfxGdi.h"
+#include "WfxString.h"
 
 // Starts GDI+ for each test and restores the skin's globals afterwards.
 class GdiplusTest : public ::testing::Test {
@@ -22,6 +23,7 @@ private:
     float m_fDisplayScale = 1.0f;
     float m_fTextScale = 1.0f;
     int m_nLangClass = 0;
+    CString m_strLangSection;
 };
 
 // Pixels as 0xAARRGGBB, row by row from the top.
@@ -91,3 +93,7 @@ struct PictureCase {
 const std::vector<PictureCase>& ManagerPictures();
 
 std::string Narrow(const wchar_t* psz);
+
+// The name of a GDI+ font family, and of the family a font was made from.
+std::wstring FamilyName(Gdiplus::GpFontFamily* pFamily);
+std::wstring FontFamilyName(Gdiplus::GpFont* pFont);

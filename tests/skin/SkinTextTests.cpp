@@ -4,6 +4,7 @@
 #include "LangClass.h"
 #include "ManagerPlatform.h"
 #include "SkinText.h"
+#include "Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,23 +78,6 @@ RectF Natural(LPCWSTR pszText)
     return box;
 }
 
-std::wstring FamilyName(GpFontFamily* pFamily)
-{
-    WCHAR szName[LF_FACESIZE] = {};
-    GdipGetFamilyName(pFamily, szName, LANG_NEUTRAL);
-    return szName;
-}
-
-std::wstring FontFamilyName(GpFont* pFont)
-{
-    GpFontFamily* pFamily = nullptr;
-    if (GdipGetFamily(pFont, &pFamily) != Ok)
-        return L"";
-    std::wstring name = FamilyName(pFamily);
-    GdipDeleteFontFamily(pFamily);
-    return name;
-}
-
 std::wstring SansSerifName()
 {
     GpFontFamily* pFamily = nullptr;
@@ -129,20 +113,33 @@ GpStatus WINGDIPAPI RecordFontFamilyFromName(const WCHAR* pszName, GpFontCollect
     return GdipCreateFontFamilyFromName(pszName, pCollection, ppFamily);
 }
 
-// Every language class, and values outside them, with the face its texts must
-// ask for, spelt out here apart from the product's table.
+// Every language class, and values outside them, with a section and the face
+// its texts must ask for, spelt out here apart from the product's table.
 const struct {
     int nLangClass;
+    LPCWSTR pszSection;
     LPCWSTR pszFace;
 } kClassFaces[] = {
-    {LangClassDefault, L"Arial"},
-    {LangClassChineseTraditional, L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4"},
-    {LangClassKoreanOrChineseSimplified, L"Microsoft JhengHei"},
-    {LangClassJapanese, L"Segoe UI"},
-    {-1, L"Arial"},
-    {4, L"Arial"},
-    {99, L"Arial"},
+    {LangClassDefault, L"GERMAN", L"Arial"},
+    {LangClassDefault, L"", L"Arial"},
+    {LangClassChineseTraditional, L"CHINESE_TRADITIONAL", L"\u5FAE\u8EDF\u6B63\u9ED1\u9AD4"},
+    {LangClassKoreanOrChineseSimplified, L"KOREAN", L"Malgun Gothic"},
+    {LangClassKoreanOrChineseSimplified, L"CHINESE_SIMPLIFIED", L"Microsoft YaHei"},
+    {LangClassJapanese, L"JAPANESE", L"Segoe UI"},
+    // The section chooses only within class 2.
+    {LangClassDefault, L"KOREAN", L"Arial"},
+    {LangClassJapanese, L"KOREAN", L"Segoe UI"},
+    {-1, L"", L"Arial"},
+    {4, L"", L"Arial"},
+    {99, L"KOREAN", L"Arial"},
 };
+
+// Makes a case's class and section the current language.
+void UseLanguage(int nLangClass, LPCWSTR pszSection)
+{
+    g_nLangClass = nLangClass;
+    g_strLangSection = pszSection;
+}
 
 }  // namespace
 
@@ -441,7 +438,10 @@ TEST_F(SkinTextTest, FacesFollowTheLanguageClass)
 {
     for (const auto& c : kClassFaces) {
         SCOPED_TRACE(c.nLangClass);
-        EXPECT_STREQ(c.pszFace, SkinFontFace(c.nLangClass));
+        SCOPED_TRACE(Narrow(c.pszSection));
+        EXPECT_STREQ(c.pszFace, SkinFontFace(c.nLangClass, c.pszSection));
+        UseLanguage(c.nLangClass, c.pszSection);
+        EXPECT_STREQ(c.pszFace, CurrentSkinFontFace());
     }
 }
 
@@ -449,17 +449,17 @@ TEST_F(SkinTextTest, TheTextFontIsTheClasssFaceOrElseSansSerif)
 {
     const std::wstring sansSerif = SansSerifName();
     ASSERT_FALSE(sansSerif.empty());
-    for (int nLangClass = 0; nLangClass <= 3; ++nLangClass) {
-        SCOPED_TRACE(nLangClass);
-        g_nLangClass = nLangClass;
-        const std::wstring installed = InstalledFamily(SkinFontFace(nLangClass));
+    for (const auto& c : kClassFaces) {
+        SCOPED_TRACE(c.pszFace);
+        UseLanguage(c.nLangClass, c.pszSection);
+        const std::wstring installed = InstalledFamily(c.pszFace);
         GpFont* pFont = nullptr;
         ASSERT_TRUE(CreateSkinTextFont(&pFont));
         const std::wstring used = FontFamilyName(pFont);
         GdipDeleteFont(pFont);
         EXPECT_EQ(installed.empty() ? sansSerif : installed, used);
-        std::printf("class %d: face %s opens %s, the texts use %s\n", nLangClass,
-                    Narrow(SkinFontFace(nLangClass)).c_str(),
+        std::printf("class %d, section %s: face %s opens %s, the texts use %s\n", c.nLangClass,
+                    Narrow(c.pszSection).c_str(), Narrow(c.pszFace).c_str(),
                     installed.empty() ? "nothing" : Narrow(installed.c_str()).c_str(), Narrow(used.c_str()).c_str());
     }
 }
@@ -474,23 +474,13 @@ TEST_F(SkinTextTest, AFaceThatIsNotInstalledFallsBackToSansSerifAndStillDraws)
     GdipGetFontSize(pFont, &fSize);
     EXPECT_EQ(15.0f, fSize);
     GdipDeleteFont(pFont);
-
-    // The traditional Chinese face is not in the test prefix: its texts still show.
-    if (!InstalledFamily(SkinFontFace(LangClassChineseTraditional)).empty())
-        GTEST_SKIP() << "the traditional Chinese face is installed here";
-    g_nLangClass = LangClassChineseTraditional;
-    DibTarget target(300, 60, kDark);
-    RectF box;
-    ASSERT_TRUE(Draw(target, L"OK Cancel", RectF(10, 10, 280, 40), 3, 31, &box));
-    EXPECT_GT(FindInk(target.Read(), kDark).nCount, 50);
-    EXPECT_GT(box.Width, 20.0f);
 }
 
 TEST_F(SkinTextFaceTest, TheTextsAskForTheFaceOfTheLanguageClass)
 {
     for (const auto& c : kClassFaces) {
-        SCOPED_TRACE(c.nLangClass);
-        g_nLangClass = c.nLangClass;
+        SCOPED_TRACE(c.pszFace);
+        UseLanguage(c.nLangClass, c.pszSection);
         const std::vector<std::wstring> expected = {c.pszFace};
 
         GpFont* pFont = nullptr;
@@ -515,8 +505,8 @@ TEST_F(SkinTextFaceTest, AFaceThatIsNotFoundFallsBackToSansSerifAndTheTextsStill
     const std::wstring sansSerif = SansSerifName();
     ASSERT_FALSE(sansSerif.empty());
     for (const auto& c : kClassFaces) {
-        SCOPED_TRACE(c.nLangClass);
-        g_nLangClass = c.nLangClass;
+        SCOPED_TRACE(c.pszFace);
+        UseLanguage(c.nLangClass, c.pszSection);
         const std::vector<std::wstring> expected = {c.pszFace};
 
         GpFont* pFont = nullptr;
