@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes universe.ini from its UTF-8 source as UTF-16 little endian with a
-byte-order mark and CR LF line ends: the form in which the system's profile
-reader reads the texts of every language."""
+"""Writes a UTF-8 text file as UTF-16 little endian with a byte-order mark and
+CR LF line ends: the form in which the system's profile reader reads the
+shipped texts of every language, and Wine's registry editor a file with
+names beyond ASCII."""
 import sys
 
 source, target = sys.argv[1], sys.argv[2]
