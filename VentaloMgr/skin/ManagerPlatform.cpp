@@ -11,8 +11,9 @@ BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY)
 }
 
 const ManagerPlatform g_systemManagerPlatform = {
-    ReadScreenDpi, Gdiplus::DllExports::GdipCreateFontFamilyFromName, GetUserDefaultUILanguage, CreateThread,
-    ExitProcess,
+    ReadScreenDpi,    Gdiplus::DllExports::GdipCreateFontFamilyFromName,
+    Gdiplus::DllExports::GdipDrawString, Gdiplus::DllExports::GdipMeasureString,
+    GetUserDefaultUILanguage, CreateThread, ExitProcess,
 };
 
 ManagerPlatform g_managerPlatform = g_systemManagerPlatform;

@@ -1,5 +1,5 @@
 // The platform calls through which the manager meets what a test must choose
-// or watch: the screen's resolution, the fonts, the user's language, the
+// or watch: the screen's resolution, the fonts, the texts drawn, the user's language, the
 // dialog thread and the end of the process. The manager binds the real
 // functions; tests replace single entries and restore g_systemManagerPlatform.
 // It is the manager's lowest library (with the GDI+ imports), so that every
@@ -19,6 +19,17 @@ struct ManagerPlatform {
     Gdiplus::GpStatus(WINGDIPAPI* pfnGdipCreateFontFamilyFromName)(const WCHAR* pszName,
                                                                    Gdiplus::GpFontCollection* pCollection,
                                                                    Gdiplus::GpFontFamily** ppFamily);
+    // Every text is drawn and measured through these.
+    Gdiplus::GpStatus(WINGDIPAPI* pfnGdipDrawString)(Gdiplus::GpGraphics* pGraphics, const WCHAR* pszText, INT nLength,
+                                                     const Gdiplus::GpFont* pFont, const Gdiplus::RectF* pLayout,
+                                                     const Gdiplus::GpStringFormat* pFormat,
+                                                     const Gdiplus::GpBrush* pBrush);
+    Gdiplus::GpStatus(WINGDIPAPI* pfnGdipMeasureString)(Gdiplus::GpGraphics* pGraphics, const WCHAR* pszText,
+                                                        INT nLength, const Gdiplus::GpFont* pFont,
+                                                        const Gdiplus::RectF* pLayout,
+                                                        const Gdiplus::GpStringFormat* pFormat,
+                                                        Gdiplus::RectF* pBox, INT* pnCodepointsFitted,
+                                                        INT* pnLinesFilled);
     LANGID(WINAPI* pfnGetUserDefaultUILanguage)(void);
     // How the frame starts the dialog thread.
     HANDLE(WINAPI* pfnCreateThread)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD);

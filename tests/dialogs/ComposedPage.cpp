@@ -2,15 +2,30 @@
 
 #include "DialogState.h"
 
-BOOL CComposedPage::Compose(int nPage)
+namespace {
+
+// The dialog made modeless for the state and hidden at once.
+BOOL CreateHidden(CSkinDialog& dialog, int nState)
 {
-    g_nDialogState = nPage;
-    if (!Create())
+    g_nDialogState = nState;
+    if (!dialog.Create())
         return FALSE;
     // The template makes the window visible; nobody needs to see it, and
     // hidden it gets no paint that could touch the buffers being read.
-    ShowWindow(SW_HIDE);
-    return m_hBackDC.IsReady() && m_hImageDC.IsReady();
+    dialog.ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CComposedPage::Compose(int nPage)
+{
+    return CreateHidden(*this, nPage) && m_hBackDC.IsReady() && m_hImageDC.IsReady();
+}
+
+BOOL CComposedMessage::Compose(int nState)
+{
+    return CreateHidden(*this, nState);
 }
 
 void CComposedPage::RestoreBackground()

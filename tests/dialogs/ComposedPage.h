@@ -5,6 +5,7 @@
 // timing. The window goes when the object does.
 #pragma once
 
+#include "MessageDlg.h"
 #include "WelcomeDlg.h"
 
 class CComposedPage : public CWelcomeDlg {
@@ -15,6 +16,8 @@ public:
     BOOL Compose(int nPage);
 
     const CSurfaceDC& BackBuffer() const { return m_hBackDC; }
+    // Where the combo box's face starts on a settings page.
+    int ComboX() const { return m_nComboX; }
     const CSurfaceDC& Background() const { return m_hImageDC; }
 
     // Puts the untouched background back into the back buffer, so that the
@@ -23,4 +26,10 @@ public:
     // The page's texts drawn into the back buffer as PaintPage draws them;
     // FALSE when there is no back buffer.
     BOOL DrawTexts();
+};
+
+// A result message (4 to 7) composed in the same way.
+class CComposedMessage : public CMessageDlg {
+public:
+    BOOL Compose(int nState);
 };

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "DialogLayoutSupport.h"
+#include "ShippedLanguages.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -99,4 +101,34 @@ TEST_F(DialogScreenshotTest, EveryPageAndMessageAtScale100)
 TEST_F(DialogScreenshotTest, EveryPageAndMessageAtScale125)
 {
     ShootEveryPageAndMessage(1.25f);
+}
+
+// Every page and result message in every shipped language, as its users see
+// them: language-<section>-page<N>-100.png and -message<N>-100.png, for
+// looking at (the language tests measure that every text fits and has its
+// glyphs).
+TEST_F(DialogScreenshotTest, EveryLanguageOnEveryPageAndMessage)
+{
+    UseScale(1.0f);
+    const std::vector<ShippedLanguage> languages = ReadShippedLanguages();
+    ASSERT_GE(languages.size(), 14u);
+    ScopedTempDirectory directory;
+    for (const ShippedLanguage& language : languages) {
+        ASSERT_TRUE(UseShippedLanguage(directory.Path(), language)) << Narrow(language.id.c_str());
+        for (int nState = 1; nState <= 7; ++nState) {
+            const std::string name = "language-" + LowerName(language.section) + "-"
+                                     + ScreenshotName(nState, 1.0f);
+            SCOPED_TRACE(name);
+            ParkedPointer parked;
+            OpenedDialog dialog(nState);
+            ASSERT_NE(HWND(nullptr), dialog.Hwnd());
+            const Pixels picture = CaptureSettled(dialog.Hwnd());
+            EXPECT_TRUE(SaveScreenshot(picture, name));
+            // Where the texts stand depends on the language; the pages' own
+            // size and controls do not.
+            const SIZE size = WindowSize(nState, 1.0f);
+            EXPECT_EQ(size.cx, picture.nWidth);
+            EXPECT_EQ(size.cy, picture.nHeight);
+        }
+    }
 }
