@@ -18,7 +18,6 @@
 #include "DialogHost.h"
 #include "DialogState.h"
 #include "DisplayScale.h"
-#include "EveryTextKey.h"
 #include "ManagerPlatform.h"
 #include "ScopedHandles.h"
 #include "ShippedLanguages.h"
