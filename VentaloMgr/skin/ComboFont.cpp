@@ -53,5 +53,6 @@ void DrawComboText(HDC hDC, LPCWSTR pszText, const CComboFont& font, bool bActiv
         return;
     const RectF layout(static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(nWidth),
                        static_cast<REAL>(nHeight));
-    g_managerPlatform.pfnGdipDrawString(graphics.Get(), pszText, -1, gdipFont.get(), &layout, format.get(), brush.get());
+    g_managerPlatform.pfnGdipDrawString(graphics.Get(), pszText, -1, gdipFont.get(), &layout, format.get(),
+                                        brush.get());
 }

@@ -133,13 +133,15 @@ BOOL DrawSkinTextF(GpGraphics* pGraphics, CString strText, float x, float y, flo
 
     const RectF layout(x, y, fWidth, fHeight);
     const BOOL bDrawn = bMeasureOnly
-                        || g_managerPlatform.pfnGdipDrawString(pGraphics, strText, strText.GetLength(), font.get(), &layout,
-                                          format.get(), brush.get()) == Ok;
+                        || g_managerPlatform.pfnGdipDrawString(pGraphics, strText, strText.GetLength(), font.get(),
+                                                               &layout, format.get(), brush.get())
+                               == Ok;
     BOOL bMeasured = TRUE;
     if (pMeasured) {
         RectF box;
-        bMeasured = g_managerPlatform.pfnGdipMeasureString(pGraphics, strText, strText.GetLength(), font.get(), &layout, format.get(),
-                                      &box, nullptr, nullptr) == Ok;
+        bMeasured = g_managerPlatform.pfnGdipMeasureString(pGraphics, strText, strText.GetLength(), font.get(),
+                                                           &layout, format.get(), &box, nullptr, nullptr)
+                    == Ok;
         if (bMeasured)
             *pMeasured = box;
     }
