@@ -88,7 +88,7 @@ std::string Describe(const std::wstring& section, int nState, float fScale, cons
     char szWhere[64];
     std::snprintf(szWhere, sizeof(szWhere), " %s %d at %.2f: \"", IsResultState(nState) ? "message" : "page",
                   nState, fScale);
-    return Narrow(section.c_str()) + szWhere + Narrow(text.c_str()) + "\"";
+    return Narrow(section) + szWhere + Narrow(text) + "\"";
 }
 
 // The buttons compose their looks, captions included, when they are first
@@ -211,7 +211,7 @@ TEST_F(LanguageFitTest, EveryTextFitsOnEveryPageInEveryLanguageAtBothScales)
 {
     std::vector<std::string> overflows;
     for (const ShippedLanguage& language : m_languages) {
-        ASSERT_TRUE(UseShippedLanguage(m_directory.Path(), language)) << Narrow(language.id.c_str());
+        ASSERT_TRUE(UseShippedLanguage(m_directory.Path(), language)) << Narrow(language.id);
         for (float fScale : kScales) {
             SetDialogScale(fScale);
             for (int nState = DialogStateRemind; nState <= DialogStateTimeReset; ++nState) {
@@ -232,7 +232,7 @@ TEST_F(LanguageFitTest, EveryTextFitsOnEveryPageInEveryLanguageAtBothScales)
 TEST_F(LanguageFitTest, EveryCharacterHasAGlyphInTheFaceTheTextsUse)
 {
     for (const ShippedLanguage& language : m_languages) {
-        SCOPED_TRACE(Narrow(language.section.c_str()));
+        SCOPED_TRACE(Narrow(language.section));
         ASSERT_TRUE(UseShippedLanguage(m_directory.Path(), language));
         // The face GDI+ draws the texts in: the language's own, or the
         // generic one standing in for it.
@@ -267,10 +267,10 @@ TEST_F(LanguageFitTest, EveryCharacterHasAGlyphInTheFaceTheTextsUse)
                     missing += text[i];
             }
         }
-        std::printf("%s: face %s (GDI selects %s), %s\n", Narrow(language.section.c_str()).c_str(),
-                    Narrow(face.c_str()).c_str(), Narrow(szUsed).c_str(),
+        std::printf("%s: face %s (GDI selects %s), %s\n", Narrow(language.section).c_str(),
+                    Narrow(face).c_str(), Narrow(szUsed).c_str(),
                     missing.empty() ? "every character drawn" : "characters missing");
-        EXPECT_EQ(L"", missing) << "characters without a glyph in " << Narrow(face.c_str()) << ": "
-                                << Narrow(missing.c_str());
+        EXPECT_EQ(L"", missing) << "characters without a glyph in " << Narrow(face) << ": "
+                                << Narrow(missing);
     }
 }

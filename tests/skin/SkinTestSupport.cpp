@@ -202,17 +202,6 @@ const std::vector<PictureCase>& ManagerPictures()
     return pictures;
 }
 
-std::string Narrow(const wchar_t* psz)
-{
-    if (!psz || !*psz)
-        return std::string();
-    const int nLength = WideCharToMultiByte(CP_UTF8, 0, psz, -1, nullptr, 0, nullptr, nullptr);
-    std::string s(nLength > 1 ? nLength - 1 : 0, '\0');
-    if (nLength > 1)
-        WideCharToMultiByte(CP_UTF8, 0, psz, -1, &s[0], nLength, nullptr, nullptr);
-    return s;
-}
-
 std::wstring FamilyName(GpFontFamily* pFamily)
 {
     WCHAR szName[LF_FACESIZE] = {};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SkinGdiplus.h"
+#include "TestStrings.h"
 #include "WfxGdi.h"
 #include "WfxString.h"
 
@@ -91,8 +92,6 @@ struct PictureCase {
     bool bOpaque;       // every pixel fully opaque
 };
 const std::vector<PictureCase>& ManagerPictures();
-
-std::string Narrow(const wchar_t* psz);
 
 // The name of a GDI+ font family, and of the family a font was made from.
 std::wstring FamilyName(Gdiplus::GpFontFamily* pFamily);

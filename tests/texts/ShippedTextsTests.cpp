@@ -9,20 +9,12 @@
 #include "EveryTextKey.h"
 #include "LangClass.h"
 #include "Texts.h"
+#include "TestStrings.h"
 #include "TextsTestSupport.h"
 
 namespace {
 
 const wchar_t kMissing[] = L"<missing>";
-
-std::string Narrow(const std::wstring& text)
-{
-    const int nLength = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(nLength > 0 ? nLength - 1 : 0, '\0');
-    if (nLength > 1)
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &narrow[0], nLength, nullptr, nullptr);
-    return narrow;
-}
 
 int CountPlaceholders(const std::wstring& text)
 {

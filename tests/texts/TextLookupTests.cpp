@@ -5,6 +5,7 @@
 
 #include "LangClass.h"
 #include "Texts.h"
+#include "TestStrings.h"
 #include "TextsTestSupport.h"
 
 namespace {
@@ -53,14 +54,6 @@ const std::vector<KeyRow>& KeyTable()
         {IDS_SETTINGRESULT_RESET, L"IDS_SETTINGRESULT_RESET", L"Reset"},
     };
     return rows;
-}
-
-std::string Narrow(const wchar_t* text)
-{
-    std::string result;
-    for (const wchar_t* p = text; *p; ++p)
-        result += static_cast<char>(*p);
-    return result;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Texts.h"
+#include "TestStrings.h"
 #include "TextsTestSupport.h"
 
 namespace {
@@ -50,14 +51,6 @@ std::wstring WindowsDirectory()
     WCHAR szDir[MAX_PATH] = {};
     const UINT cch = GetWindowsDirectoryW(szDir, MAX_PATH);
     return std::wstring(szDir, cch < MAX_PATH ? cch : 0) + L"\\";
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string result;
-    for (wchar_t ch : text)
-        result += ch < 128 ? static_cast<char>(ch) : '?';
-    return result;
 }
 
 }  // namespace
