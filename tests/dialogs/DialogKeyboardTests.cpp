@@ -17,6 +17,7 @@
 #include "DialogBehaviourSupport.h"
 #include "DialogHost.h"
 #include "DialogScreenshots.h"
+#include "ShippedLanguages.h"
 #include "TestPaths.h"
 #include "Texts.h"
 #include "WelcomeDlg.h"
@@ -456,10 +457,7 @@ protected:
     {
         DlgKeyboard::SetUp();
         // The shipped texts, the language chosen as a user's [Prefer] would.
-        const std::wstring ini = m_directory.Path() + L"universe.ini";
-        ASSERT_TRUE(CopyFileW(WinePathFromUnix(SHIPPED_UNIVERSE_INI).c_str(), ini.c_str(), FALSE));
-        ASSERT_TRUE(WritePrivateProfileStringW(L"Prefer", L"LangId", GetParam(), ini.c_str()));
-        InitDialogTexts(m_directory.Path());
+        ASSERT_NE(L"", UseShippedLanguage(m_directory.Path(), GetParam()));
     }
     void TearDown() override
     {
@@ -555,10 +553,7 @@ TEST_F(DlgKeyboard, GermanNamesAreTheGermanTexts)
     // The table above compares with the lookup; this pins that the lookup
     // gave German, so the comparison is not English against English.
     const ScopedTempDirectory directory;
-    const std::wstring ini = directory.Path() + L"universe.ini";
-    ASSERT_TRUE(CopyFileW(WinePathFromUnix(SHIPPED_UNIVERSE_INI).c_str(), ini.c_str(), FALSE));
-    ASSERT_TRUE(WritePrivateProfileStringW(L"Prefer", L"LangId", L"0x0407", ini.c_str()));
-    InitDialogTexts(directory.Path());
+    ASSERT_EQ(L"GERMAN", UseShippedLanguage(directory.Path(), L"0x0407"));
     CDialogRun run(3);
     HWND hDialog = Open(run, 3);
     ASSERT_NE(nullptr, hDialog);

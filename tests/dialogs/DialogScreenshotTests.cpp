@@ -114,7 +114,7 @@ TEST_F(DialogScreenshotTest, EveryLanguageOnEveryPageAndMessage)
     ASSERT_GE(languages.size(), 14u);
     ScopedTempDirectory directory;
     for (const ShippedLanguage& language : languages) {
-        ASSERT_TRUE(UseShippedLanguage(directory.Path(), language)) << Narrow(language.id);
+        ASSERT_EQ(language.section, UseShippedLanguage(directory.Path(), language.id)) << Narrow(language.id);
         for (int nState = 1; nState <= 7; ++nState) {
             const std::string name = "language-" + LowerName(language.section) + "-"
                                      + ScreenshotName(nState, 1.0f);

@@ -211,7 +211,7 @@ TEST_F(LanguageFitTest, EveryTextFitsOnEveryPageInEveryLanguageAtBothScales)
 {
     std::vector<std::string> overflows;
     for (const ShippedLanguage& language : m_languages) {
-        ASSERT_TRUE(UseShippedLanguage(m_directory.Path(), language)) << Narrow(language.id);
+        ASSERT_EQ(language.section, UseShippedLanguage(m_directory.Path(), language.id)) << Narrow(language.id);
         for (float fScale : kScales) {
             SetDialogScale(fScale);
             for (int nState = DialogStateRemind; nState <= DialogStateTimeReset; ++nState) {
@@ -233,7 +233,7 @@ TEST_F(LanguageFitTest, EveryCharacterHasAGlyphInTheFaceTheTextsUse)
 {
     for (const ShippedLanguage& language : m_languages) {
         SCOPED_TRACE(Narrow(language.section));
-        ASSERT_TRUE(UseShippedLanguage(m_directory.Path(), language));
+        ASSERT_EQ(language.section, UseShippedLanguage(m_directory.Path(), language.id));
         // The face GDI+ draws the texts in: the language's own, or the
         // generic one standing in for it.
         GpFont* pFont = nullptr;

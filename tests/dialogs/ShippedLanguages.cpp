@@ -4,38 +4,34 @@
 
 #include "DialogHost.h"
 #include "EveryTextKey.h"
+#include "ProfileSection.h"
 #include "TestPaths.h"
 #include "Texts.h"
 
 std::vector<ShippedLanguage> ReadShippedLanguages()
 {
     std::vector<ShippedLanguage> languages;
-    const std::wstring ini = WinePathFromUnix(SHIPPED_UNIVERSE_INI);
-    // "key=value" strings, each ended by a null, the last by two.
-    std::vector<wchar_t> buffer(32768);
-    if (!GetPrivateProfileSectionW(L"Language", buffer.data(), static_cast<DWORD>(buffer.size()), ini.c_str()))
+    std::vector<ProfileEntry> entries;
+    if (!ReadProfileSection(WinePathFromUnix(SHIPPED_UNIVERSE_INI), L"Language", &entries))
         return languages;
-    for (const wchar_t* p = buffer.data(); *p; p += wcslen(p) + 1) {
-        const std::wstring entry = p;
-        const size_t equals = entry.find(L'=');
-        if (equals == std::wstring::npos || entry.compare(0, equals, L"0x0400") == 0)
+    for (const ProfileEntry& entry : entries) {
+        if (!entry.bHasEquals || entry.key == L"0x0400")
             continue;
-        const ShippedLanguage language = {entry.substr(0, equals), entry.substr(equals + 1)};
         if (std::none_of(languages.begin(), languages.end(),
-                         [&](const ShippedLanguage& known) { return known.section == language.section; }))
-            languages.push_back(language);
+                         [&](const ShippedLanguage& known) { return known.section == entry.value; }))
+            languages.push_back({entry.key, entry.value});
     }
     return languages;
 }
 
-bool UseShippedLanguage(const std::wstring& directory, const ShippedLanguage& language)
+std::wstring UseShippedLanguage(const std::wstring& directory, const std::wstring& id)
 {
     const std::wstring ini = directory + L"universe.ini";
     if (!CopyFileW(WinePathFromUnix(SHIPPED_UNIVERSE_INI).c_str(), ini.c_str(), FALSE)
-        || !WritePrivateProfileStringW(L"Prefer", L"LangId", language.id.c_str(), ini.c_str()))
-        return false;
+        || !WritePrivateProfileStringW(L"Prefer", L"LangId", id.c_str(), ini.c_str()))
+        return std::wstring();
     InitDialogTexts(directory);
-    return language.section == static_cast<LPCWSTR>(g_strLangSection);
+    return static_cast<LPCWSTR>(g_strLangSection);
 }
 
 std::vector<std::wstring> CurrentLanguageTexts(DWORD dwHours)

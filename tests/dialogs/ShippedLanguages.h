@@ -17,9 +17,10 @@ struct ShippedLanguage {
 std::vector<ShippedLanguage> ReadShippedLanguages();
 
 // The shipped universe.ini copied into the directory (ending in a
-// backslash) with [Prefer] LangId set to the language's id, and the
-// manager's texts started from there as the manager starts them.
-bool UseShippedLanguage(const std::wstring& directory, const ShippedLanguage& language);
+// backslash) with [Prefer] LangId set to the id ("0x0407"), and the
+// manager's texts started from there as the manager starts them. Returns
+// the section chosen; empty when none was, or the file could not be made.
+std::wstring UseShippedLanguage(const std::wstring& directory, const std::wstring& id);
 
 // Every text of the current language as a page may show it: as stored, with
 // "###" made the product title, and with "###" made the usage hours.

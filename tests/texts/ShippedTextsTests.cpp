@@ -9,6 +9,7 @@
 #include "EveryTextKey.h"
 #include "LangClass.h"
 #include "Texts.h"
+#include "ProfileSection.h"
 #include "TestStrings.h"
 #include "TextsTestSupport.h"
 
@@ -93,28 +94,20 @@ TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
 
 TEST_F(ShippedTextsTest, EveryLanguageIdNamesAShippedSection)
 {
-    // GetPrivateProfileSection gives "key=value" strings, each ended by a null.
-    std::vector<wchar_t> buffer(32768);
-    const DWORD dwLength = GetPrivateProfileSectionW(L"Language", buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                     IniPath().c_str());
-    ASSERT_GT(dwLength, 0u);
-    ASSERT_LT(dwLength, buffer.size() - 2);
+    std::vector<ProfileEntry> entries;
+    ASSERT_TRUE(ReadProfileSection(IniPath(), L"Language", &entries));
     std::vector<std::wstring> named;
-    for (const wchar_t* p = buffer.data(); *p; p += wcslen(p) + 1) {
-        const std::wstring entry = p;
-        const size_t equals = entry.find(L'=');
-        ASSERT_NE(std::wstring::npos, equals) << Narrow(entry);
-        const std::wstring key = entry.substr(0, equals);
+    for (const ProfileEntry& entry : entries) {
+        ASSERT_TRUE(entry.bHasEquals) << Narrow(entry.key);
         // The form the manager looks up: "0x" and four lower-case hex digits.
         wchar_t* pEnd = nullptr;
-        const unsigned long id = wcstoul(key.c_str(), &pEnd, 16);
-        EXPECT_EQ(ToWide(FormatLanguageKey(static_cast<LANGID>(id))), key);
-        const std::wstring section = entry.substr(equals + 1);
+        const unsigned long id = wcstoul(entry.key.c_str(), &pEnd, 16);
+        EXPECT_EQ(ToWide(FormatLanguageKey(static_cast<LANGID>(id))), entry.key);
         EXPECT_NE(std::end(kShippedSections),
                   std::find_if(std::begin(kShippedSections), std::end(kShippedSections),
-                               [&](const wchar_t* s) { return section == s; }))
-            << Narrow(entry);
-        named.push_back(section);
+                               [&](const wchar_t* s) { return entry.value == s; }))
+            << Narrow(entry.key) << "=" << Narrow(entry.value);
+        named.push_back(entry.value);
     }
     for (const wchar_t* section : kShippedSections) {
         EXPECT_NE(named.end(), std::find(named.begin(), named.end(), section)) << Narrow(section) << " has no id";
