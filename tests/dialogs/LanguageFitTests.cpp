@@ -150,13 +150,14 @@ protected:
         return laidOut;
     }
 
-    // What does not fit on the page or message, one line each.
-    std::vector<std::string> Overflows(const std::wstring& section, int nState, float fScale)
+    // What does not fit on the page or message, one line each; ownTexts are
+    // the current language's texts as a page may show them.
+    std::vector<std::string> Overflows(const std::wstring& section, const std::vector<std::wstring>& ownTexts,
+                                       int nState, float fScale)
     {
         std::vector<std::string> overflows;
         int nComboX = 0;
         const std::vector<LaidOutText> laidOut = Compose(nState, &nComboX);
-        const std::vector<std::wstring> ownTexts = CurrentLanguageTexts(kHours);
         // Every page and message has a text and the OK button's caption.
         EXPECT_GE(laidOut.size(), 2u) << Describe(section, nState, fScale, L"");
         DibTarget target(4, 4, 0);
@@ -212,11 +213,12 @@ TEST_F(LanguageFitTest, EveryTextFitsOnEveryPageInEveryLanguageAtBothScales)
     std::vector<std::string> overflows;
     for (const ShippedLanguage& language : m_languages) {
         ASSERT_EQ(language.section, UseShippedLanguage(m_directory.Path(), language.id)) << Narrow(language.id);
+        const std::vector<std::wstring> ownTexts = CurrentLanguageTexts(kHours);
         for (float fScale : kScales) {
             SetDialogScale(fScale);
             for (int nState = DialogStateRemind; nState <= DialogStateTimeReset; ++nState) {
                 // A button lays its caption out once for each of its looks.
-                for (const std::string& overflow : Overflows(language.section, nState, fScale)) {
+                for (const std::string& overflow : Overflows(language.section, ownTexts, nState, fScale)) {
                     if (std::find(overflows.begin(), overflows.end(), overflow) == overflows.end())
                         overflows.push_back(overflow);
                 }
