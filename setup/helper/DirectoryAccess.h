@@ -8,12 +8,9 @@
 
 #include "HelperResult.h"
 
-// The directory's rights as the setup gives them, in the system's security
-// descriptor language: protected from inheritance, owned by Administrators;
-// SYSTEM and Administrators with full control, Users with read and execute,
-// each inherited by every file and folder below.
-extern const wchar_t kInstallDirectorySecurity[];
-
-// Gives pszDirectory those rights and its files and folders the inherited
-// ones, replacing whatever they inherited before.
+// Makes pszDirectory a trusted directory (TrustedPath.h) and gives it the
+// installation directory's rights through a handle to the directory itself.
+// HELPER_PATH_NOT_TRUSTED when a part of the path is a link or belongs to
+// someone else, or so does anything already in the directory;
+// HELPER_ACCESS_NOT_SET when the rights cannot be set.
 HelperResult SecureDirectory(LPCWSTR pszDirectory);

@@ -12,6 +12,13 @@ enum HelperResult {
     HELPER_SERVICE_MARKED_FOR_DELETION = 11,
     HELPER_SERVICE_NOT_STOPPED = 12,
     HELPER_SERVICE_NOT_RUNNING = 13,
+    HELPER_SERVICE_STILL_PRESENT = 14,
     HELPER_PROCESS_NOT_ENDED = 20,
     HELPER_ACCESS_NOT_SET = 30,
+    // A folder or file on the way is a link, or belongs to someone else.
+    HELPER_PATH_NOT_TRUSTED = 31,
+    HELPER_LOG_NOT_WRITTEN = 32,
+    // Never returned: the setup presets its result variable with it, so that
+    // a helper that could not be started reads as a failure.
+    HELPER_NOT_STARTED = 99,
 };

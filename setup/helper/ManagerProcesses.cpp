@@ -35,16 +35,21 @@ void OpenProcessesRunning(LPCWSTR pszProgram, Targets* pTargets)
     entry.dwSize = sizeof(entry);
     for (BOOL bMore = Process32FirstW(snapshot.get(), &entry); bMore && pTargets->count < MAXIMUM_WAIT_OBJECTS;
          bMore = Process32NextW(snapshot.get(), &entry)) {
-        WCHAR szImage[MAX_PATH];
-        if (entry.th32ProcessID == GetCurrentProcessId() ||
-            !GetProcessImagePath(entry.th32ProcessID, szImage, ARRAYSIZE(szImage)) || !SamePath(szImage, pszProgram))
+        if (entry.th32ProcessID == GetCurrentProcessId())
             continue;
+        // One handle for asking and for ending: the id alone could name
+        // another process by the time it is opened again.
         Target& target = pTargets->items[pTargets->count];
-        target.process.reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-        if (target.process) {
-            target.dwProcessId = entry.th32ProcessID;
-            ++pTargets->count;
+        target.process.reset(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE,
+                                         entry.th32ProcessID));
+        WCHAR szImage[MAX_PATH];
+        if (!target.process || !GetProcessImagePath(target.process.get(), szImage, ARRAYSIZE(szImage)) ||
+            !SamePath(szImage, pszProgram)) {
+            target.process.reset();
+            continue;
         }
+        target.dwProcessId = entry.th32ProcessID;
+        ++pTargets->count;
     }
 }
 

@@ -108,9 +108,26 @@ HelperResult StartProductService(LPCWSTR pszDirectory)
     // would otherwise pass for the new one.
     WCHAR szRunning[MAX_PATH];
     SERVICE_STATUS_PROCESS status;
-    if (!WaitForState(service.get(), SERVICE_RUNNING) || !QueryStatus(service.get(), &status) ||
-        !GetProcessImagePath(status.dwProcessId, szRunning, ARRAYSIZE(szRunning)) ||
+    if (!WaitForState(service.get(), SERVICE_RUNNING) || !QueryStatus(service.get(), &status))
+        return HELPER_SERVICE_NOT_RUNNING;
+    CKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, status.dwProcessId));
+    if (!process || !GetProcessImagePath(process.get(), szRunning, ARRAYSIZE(szRunning)) ||
         !SamePath(szRunning, szProgram))
         return HELPER_SERVICE_NOT_RUNNING;
     return HELPER_DONE;
+}
+
+HelperResult CheckProductServiceRemoved()
+{
+    CServiceHandle manager;
+    CServiceHandle service(OpenProductService(SERVICE_CHANGE_CONFIG, &manager));
+    if (!service)
+        return GetLastError() == ERROR_SERVICE_DOES_NOT_EXIST ? HELPER_DONE : HELPER_SERVICE_STILL_PRESENT;
+    // A change that changes nothing tells a service that is only waiting for
+    // the last handle to it to close from one that was never deleted.
+    if (!ChangeServiceConfigW(service.get(), SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, nullptr,
+                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) &&
+        GetLastError() == ERROR_SERVICE_MARKED_FOR_DELETE)
+        return HELPER_SERVICE_MARKED_FOR_DELETION;
+    return HELPER_SERVICE_STILL_PRESENT;
 }

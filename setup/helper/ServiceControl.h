@@ -16,3 +16,9 @@ HelperResult StopProductService();
 // trailing backslash) as an automatic service, starts it and checks that it
 // runs from there. HELPER_SERVICE_MISSING when it is not registered at all.
 HelperResult StartProductService(LPCWSTR pszDirectory);
+
+// Whether the uninstaller's removal took: done when no such service exists,
+// HELPER_SERVICE_MARKED_FOR_DELETION when it goes once another program lets
+// go of it (at the latest at the next restart), else
+// HELPER_SERVICE_STILL_PRESENT.
+HelperResult CheckProductServiceRemoved();

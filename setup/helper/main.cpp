@@ -5,8 +5,16 @@
 //
 //   stop-service                 stop the service and wait for its process
 //   start-service <directory>    point the service there, start it, check it
+//   check-service-removed        whether the service is gone or going
 //   end-processes <program>      end every process that runs the program
-//   secure-directory <directory> give the directory its own access rights
+//   secure-directory <directory> make the directory, trusted, with its own
+//                                access rights
+//   make-private-directory <directory>
+//                                make a new directory only administrators
+//                                can write, failing where the name is taken
+//   secure-settings-key          give the shared registry key its own rights
+//   append-log <run log> <log>   append a run's lines to the log, checking
+//                                every folder on the way and the log itself
 //
 // Directories come without a trailing backslash. The exit code is a
 // HelperResult.
@@ -19,6 +27,9 @@
 #include "ManagerProcesses.h"
 #include "ScopedHandles.h"
 #include "ServiceControl.h"
+#include "SettingsKeyAccess.h"
+#include "SetupLog.h"
+#include "TrustedPath.h"
 
 namespace {
 
@@ -46,8 +57,16 @@ HelperResult Run(const CCommandLineArgs& args)
         EnableDebugPrivilege();
         return EndProcessesRunning(args[2]);
     }
+    if (nArgs == 2 && args.Is(1, L"check-service-removed"))
+        return CheckProductServiceRemoved();
     if (nArgs == 3 && args.Is(1, L"secure-directory"))
         return SecureDirectory(args[2]);
+    if (nArgs == 3 && args.Is(1, L"make-private-directory"))
+        return MakePrivateDirectory(args[2]);
+    if (nArgs == 2 && args.Is(1, L"secure-settings-key"))
+        return SecureSettingsKey();
+    if (nArgs == 4 && args.Is(1, L"append-log"))
+        return AppendToLog(args[2], args[3]);
     return HELPER_BAD_COMMAND;
 }
 

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "DirectoryAccess.h"
+#include "TrustedPath.h"
 #include "ScopedHandles.h"
 #include "TestPaths.h"
+#include "UnixShell.h"
 
 namespace {
 
@@ -110,11 +112,33 @@ TEST_F(InstallDirectorySecurityTest, EachPrincipalHasItsRightsOnEverythingBelow)
     }
 }
 
-TEST(SecureDirectoryTest, AppliesToADirectoryAndFailsWithoutOne)
+TEST(SecureDirectoryTest, AppliesToADirectoryMadeOrFoundAndRefusesALink)
+{
+    ScopedTempDirectory temp;
+    const std::wstring existing = temp.Path() + L"Norvik Ventalo";
+    ASSERT_TRUE(CreateDirectoryW(existing.c_str(), nullptr));
+    temp.Touch(L"Norvik Ventalo\\VentaloSrv.exe");
+    EXPECT_EQ(HELPER_DONE, SecureDirectory(existing.c_str()));
+    const std::wstring missing = temp.Path() + L"Norvik\\Norvik Ventalo";
+    EXPECT_EQ(HELPER_DONE, SecureDirectory(missing.c_str()));
+    EXPECT_TRUE(FileExists(missing + L"\\"));
+
+    const std::wstring target = temp.Path() + L"attacker";
+    ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
+    ScopedUnixLink link(temp.Path() + L"Ventalo", target);
+    ASSERT_TRUE(link.IsMade());
+    EXPECT_EQ(HELPER_PATH_NOT_TRUSTED, SecureDirectory((temp.Path() + L"Ventalo").c_str()));
+    EXPECT_EQ(HELPER_PATH_NOT_TRUSTED, SecureDirectory((temp.Path() + L"Ventalo\\Norvik Ventalo").c_str()));
+    EXPECT_FALSE(FileExists(target + L"\\Norvik Ventalo"));
+}
+
+TEST(SecureDirectoryTest, ALinkAlreadyInTheDirectoryIsRefused)
 {
     ScopedTempDirectory temp;
     const std::wstring directory = temp.Path() + L"Norvik Ventalo";
     ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr));
-    EXPECT_EQ(HELPER_DONE, SecureDirectory(directory.c_str()));
-    EXPECT_EQ(HELPER_ACCESS_NOT_SET, SecureDirectory((temp.Path() + L"missing").c_str()));
+    temp.Touch(L"elsewhere.exe");
+    ScopedUnixLink planted(directory + L"\\VentaloSrv.exe", temp.Path() + L"elsewhere.exe");
+    ASSERT_TRUE(planted.IsMade());
+    EXPECT_EQ(HELPER_PATH_NOT_TRUSTED, SecureDirectory(directory.c_str()));
 }

@@ -34,6 +34,43 @@ DWORD RunUnixShell(const std::wstring& script, DWORD dwTimeoutMs)
     return dwStatus;
 }
 
+std::string UnixPathOf(const std::wstring& windowsPath)
+{
+    // Wine's own export: where a path of its drives lies on the Unix side.
+    typedef char*(CDECL * UnixFileName)(LPCWSTR);
+    const UnixFileName pfnUnixFileName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* pszUnix = pfnUnixFileName ? pfnUnixFileName(windowsPath.c_str()) : nullptr;
+    if (!pszUnix)
+        return std::string();
+    std::string unixPath = pszUnix;
+    HeapFree(GetProcessHeap(), 0, pszUnix);
+    return unixPath;
+}
+
+namespace {
+
+std::wstring Widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+}  // namespace
+
+ScopedUnixLink::ScopedUnixLink(const std::wstring& linkPath, const std::wstring& targetPath)
+    : m_unixLink(UnixPathOf(linkPath))
+{
+    const std::string unixTarget = UnixPathOf(targetPath);
+    m_bMade = !m_unixLink.empty() && !unixTarget.empty() &&
+              RunUnixShell(L"ln -s '" + Widen(unixTarget) + L"' '" + Widen(m_unixLink) + L"'", 10000) == 0;
+}
+
+ScopedUnixLink::~ScopedUnixLink()
+{
+    if (m_bMade)
+        RunUnixShell(L"rm -f '" + Widen(m_unixLink) + L"'", 10000);
+}
+
 namespace {
 
 // mousemove --sync would wait for ever when the pointer is there already; a

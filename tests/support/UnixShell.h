@@ -15,6 +15,27 @@ const DWORD kNoUnixStatus = 0xDEADBEEF;
 // command line by the Windows rules, so backslashes stay as they are.
 DWORD RunUnixShell(const std::wstring& script, DWORD dwTimeoutMs);
 
+// The Unix path Wine keeps a Windows path at; empty when it has none.
+std::string UnixPathOf(const std::wstring& windowsPath);
+
+// A Unix symbolic link at linkPath to targetPath (both Windows paths), which
+// Wine shows as a reparse point, as a junction or a symbolic link shows on
+// Windows (Wine's CreateSymbolicLinkW reports success and makes nothing).
+// The target need not exist. Removed at the end of the scope.
+class ScopedUnixLink {
+public:
+    ScopedUnixLink(const std::wstring& linkPath, const std::wstring& targetPath);
+    ~ScopedUnixLink();
+    ScopedUnixLink(const ScopedUnixLink&) = delete;
+    ScopedUnixLink& operator=(const ScopedUnixLink&) = delete;
+
+    bool IsMade() const { return m_bMade; }
+
+private:
+    std::string m_unixLink;
+    bool m_bMade = false;
+};
+
 // A real left click at a screen point, through the X server (Wine's screen
 // coordinates are the X root window's).
 bool XdoClick(POINT ptScreen);
