@@ -12,6 +12,12 @@
 ; folder under ProgramData). The exit codes are the EXIT_ values below; a
 ; failure leaves an earlier installation as it was, with its service running.
 ;
+; Run as SYSTEM, the setup works beside ordinary users' files: the Windows
+; temporary folder, ProgramData and drive roots are theirs to write too. So
+; it runs nothing from a place a user can write or name in advance, and it
+; writes the installation directory, the log and their folders only where no
+; link and no folder of another owner lies on the way (the helper checks).
+;
 ; setup/CMakeLists.txt builds it with makensis and these definitions:
 ;   VENTALO_BITS          32 (the shipped setup) or 64
 ;   VENTALO_VERSION       the product version, major.minor.patch
@@ -65,6 +71,8 @@ SetCompressor /SOLID lzma
 !define EXIT_BAD_COMMAND_LINE 3
 !define EXIT_NEWER_INSTALLED 4          ; unless /FORCE
 !define EXIT_OTHER_BITNESS_INSTALLED 5
+!define EXIT_NOT_STARTED 6              ; a program the setup runs could not start
+!define EXIT_UNSAFE_DIRECTORY 7         ; a link or another owner's folder on the way
 !define EXIT_NOT_ELEVATED 740           ; ERROR_ELEVATION_REQUIRED
 !define EXIT_RESTART_NEEDED 3010        ; ERROR_SUCCESS_REBOOT_REQUIRED
 
@@ -75,7 +83,11 @@ SetCompressor /SOLID lzma
 !searchparse /file "${__FILEDIR__}/helper/HelperResult.h" "HELPER_DONE = " HELPER_DONE ","
 !searchparse /file "${__FILEDIR__}/helper/HelperResult.h" "HELPER_SERVICE_MISSING = " HELPER_SERVICE_MISSING ","
 !searchparse /file "${__FILEDIR__}/helper/HelperResult.h" "HELPER_SERVICE_MARKED_FOR_DELETION = " HELPER_SERVICE_MARKED_FOR_DELETION ","
+!searchparse /file "${__FILEDIR__}/helper/HelperResult.h" "HELPER_PATH_NOT_TRUSTED = " HELPER_PATH_NOT_TRUSTED ","
+!searchparse /file "${__FILEDIR__}/helper/HelperResult.h" "HELPER_NOT_STARTED = " HELPER_NOT_STARTED ","
 !define HELPER "$PLUGINSDIR\VentaloSetupHelper.exe"
+; This run's lines, appended to the log at the end of the run (FlushLog).
+!define RUN_LOG "$PLUGINSDIR\run.log"
 
 !searchparse "${VENTALO_VERSION}" "" VERSION_MAJOR "." VERSION_MINOR "."
 
@@ -132,6 +144,8 @@ Var Force
 Var FinishAfter
 ; What a rollback could not put back, as a sentence to add to a message.
 Var RollBackNote
+; 1 once this run's lines have gone to the log.
+Var LogFlushed
 
 ; Runs FUNCTION once for each file the setup puts into the directory, the
 ; file's name on the stack.
@@ -176,8 +190,8 @@ Var RollBackNote
   Call ${FUNCTION}
 !macroend
 
-; Appends a line with the date and time to the log, and shows it in the
-; details. The message on the stack.
+; Appends a line with the date and time to this run's lines, and shows it in
+; the details. The message on the stack.
 !macro DEFINE_LOG PREFIX SOURCE
 Function ${PREFIX}Log
   Exch $R0
@@ -191,10 +205,8 @@ Function ${PREFIX}Log
   Push $R8
   DetailPrint "$R0"
   ${If} $LogFile != ""
-    ${GetParent} "$LogFile" $R1
-    CreateDirectory "$R1"
     ClearErrors
-    FileOpen $R1 "$LogFile" a
+    FileOpen $R1 "${RUN_LOG}" a
     ${IfNot} ${Errors}
       FileSeek $R1 0 END $R2
       ; UTF-16 with its byte-order mark, so that every path reads right.
@@ -220,6 +232,55 @@ FunctionEnd
 !insertmacro DEFINE_LOG "" "setup"
 !insertmacro DEFINE_LOG "un." "uninstall"
 
+; Runs the helper the setup carries with ARGUMENTS; its result in RESULT.
+; ExecWait leaves RESULT as it was when the program cannot be started, so it
+; is preset to a result that means failure.
+!macro RunHelper ARGUMENTS RESULT
+  ClearErrors
+  StrCpy ${RESULT} ${HELPER_NOT_STARTED}
+  ExecWait '"${HELPER}" ${ARGUMENTS}' ${RESULT}
+  ${If} ${Errors}
+    StrCpy ${RESULT} ${HELPER_NOT_STARTED}
+  ${EndIf}
+!macroend
+
+; Runs the installed InstVentaloSrv.exe with VERB; its exit code in RESULT,
+; HELPER_NOT_STARTED when it could not be started.
+!macro RunServiceInstaller VERB RESULT
+  ClearErrors
+  StrCpy ${RESULT} ${HELPER_NOT_STARTED}
+  ExecWait '"$INSTDIR\InstVentaloSrv.exe" ${VERB}' ${RESULT}
+  ${If} ${Errors}
+    StrCpy ${RESULT} ${HELPER_NOT_STARTED}
+  ${EndIf}
+!macroend
+
+; Appends this run's lines to the log, once, at the end of the run. The
+; helper checks the log and every folder on its way first; where that fails
+; nothing is written, and the run says so here instead.
+!macro DEFINE_FLUSH_LOG PREFIX GUI_END
+Function ${PREFIX}FlushLog
+  ${If} $LogFile != ""
+  ${AndIf} $LogFlushed != 1
+  ${AndIf} ${FileExists} "${RUN_LOG}"
+    StrCpy $LogFlushed 1
+    Push $R0
+    !insertmacro RunHelper 'append-log "${RUN_LOG}" "$LogFile"' $R0
+    ${If} $R0 <> ${HELPER_DONE}
+      DetailPrint "The log could not be written to $LogFile (helper result $R0)."
+      MessageBox MB_OK|MB_ICONEXCLAMATION "The log could not be written to $LogFile: a folder on its way or the file itself is a link or belongs to another user." /SD IDOK
+    ${EndIf}
+    Pop $R0
+  ${EndIf}
+FunctionEnd
+; A run the user ends on a page of the interactive setup.
+Function ${GUI_END}
+  Call ${PREFIX}FlushLog
+FunctionEnd
+!macroend
+!insertmacro DEFINE_FLUSH_LOG "" .onGUIEnd
+!insertmacro DEFINE_FLUSH_LOG "un." un.onGUIEnd
+
 !macro Log MESSAGE
   Push "${MESSAGE}"
   Call Log
@@ -237,6 +298,7 @@ Function ${PREFIX}Fail
   Pop $R0
   Push "Failed with exit code $R1: $R0"
   Call ${PREFIX}Log
+  Call ${PREFIX}FlushLog
   MessageBox MB_OK|MB_ICONSTOP "$R0" /SD IDOK
   SetErrorLevel $R1
   Quit
@@ -249,6 +311,38 @@ FunctionEnd
   Push "${MESSAGE}"
   Push ${CODE}
   Call Fail
+!macroend
+
+; Fails after a step whose helper or installer result is RESULT: with its own
+; exit code when the program could not even be started, else with CODE.
+!macro DEFINE_FAIL_AFTER PREFIX
+Function ${PREFIX}FailAfter
+  Pop $R1
+  Pop $R0
+  Exch $R2
+  ${If} $R2 = ${HELPER_NOT_STARTED}
+    Push "A program the setup runs could not be started. $R0"
+    Push ${EXIT_NOT_STARTED}
+  ${Else}
+    Push "$R0"
+    Push $R1
+  ${EndIf}
+  Call ${PREFIX}Fail
+FunctionEnd
+!macroend
+!insertmacro DEFINE_FAIL_AFTER ""
+!insertmacro DEFINE_FAIL_AFTER "un."
+!macro FailAfter RESULT CODE MESSAGE
+  Push ${RESULT}
+  Push "${MESSAGE}"
+  Push ${CODE}
+  Call FailAfter
+!macroend
+!macro un.FailAfter RESULT CODE MESSAGE
+  Push ${RESULT}
+  Push "${MESSAGE}"
+  Push ${CODE}
+  Call un.FailAfter
 !macroend
 
 ; Whether $R0 is a whole number of hours from 1 to MAX_OPTION_HOURS, written
@@ -446,11 +540,6 @@ FunctionEnd
   StrCpy $R6 "${FROM}"
   StrCpy $R7 "${TO}"
   System::Call 'kernel32::CopyFileW(w R6, w R7, i 0) i .R8'
-!macroend
-
-; Runs the helper the setup carries with ARGUMENTS; its result in RESULT.
-!macro RunHelper ARGUMENTS RESULT
-  ExecWait '"${HELPER}" ${ARGUMENTS}' ${RESULT}
 !macroend
 
 ; Keeps a copy of the installed file in $PLUGINSDIR\previous, so that a failed
@@ -697,6 +786,11 @@ Function ${NAME}
     Quit
   ${EndIf}
 !endif
+  ; Everything the setup runs comes from its own private folder, which
+  ; NSIS makes where only administrators can write: no program found in the
+  ; target runs before the setup has replaced it.
+  InitPluginsDir
+  File "/oname=${HELPER}" "${VENTALO_HELPER_EXE}"
   ${If} $LogFile == ""
     StrCpy $LogFile "$APPDATA\${PUBLISHER}\${PRODUCT_NAME}\setup.log"
   ${EndIf}
@@ -769,13 +863,25 @@ Function CheckInstalledProduct
   ${EndIf}
 FunctionEnd
 
+; After a helper step whose result ($R0) matters only when the helper could
+; not even start: then nothing it should have done was done.
+Function FailIfHelperNotStarted
+  ${If} $R0 = ${HELPER_NOT_STARTED}
+    Call RollBack
+    !insertmacro FailWith ${EXIT_NOT_STARTED} "A program the setup runs could not be started. Nothing was changed.$RollBackNote"
+  ${EndIf}
+FunctionEnd
+
 ; Undoes the run's changes to the directory and the values, and gives the
 ; earlier installation its service back. $RollBackNote tells what could not
 ; be put back, for the failure message.
 Function RollBack
   StrCpy $RollBackNote ""
   ${If} $ServiceCreated = 1
-    ExecWait '"$INSTDIR\InstVentaloSrv.exe" -u'
+    !insertmacro RunServiceInstaller -u $R1
+    ${If} $R1 <> 0
+      StrCpy $RollBackNote " The service registered by this run could not be removed (InstVentaloSrv result $R1)."
+    ${EndIf}
   ${EndIf}
   !insertmacro ForEachInstalledFile RestoreFile
   !insertmacro RemoveEmptyDirectories "$INSTDIR"
@@ -788,7 +894,7 @@ Function RollBack
     ${If} $R1 = ${HELPER_DONE}
       !insertmacro Log "The earlier installation's service runs again from $R0."
     ${Else}
-      StrCpy $RollBackNote " The earlier installation's service could not be started again (helper result $R1): restart Windows."
+      StrCpy $RollBackNote "$RollBackNote The earlier installation's service could not be started again (helper result $R1): restart Windows."
     ${EndIf}
   ${EndIf}
 FunctionEnd
@@ -796,12 +902,18 @@ FunctionEnd
 ; Starts the service from the new files: an existing registration is pointed
 ; at them and started, never deleted (a program holding the service open
 ; would make a deleted one vanish later); only where there is none does the
-; product's installer register it. $R0 becomes the helper's result.
+; product's installer register it. $R0 becomes the helper's result, or the
+; installer's where that failed ($R1 then says which).
 Function StartNewService
+  StrCpy $R1 "helper"
   !insertmacro RunHelper 'start-service "$INSTDIR"' $R0
   ${If} $R0 = ${HELPER_SERVICE_MISSING}
-    ExecWait '"$INSTDIR\InstVentaloSrv.exe" -i'
     StrCpy $ServiceCreated 1
+    !insertmacro RunServiceInstaller -i $R0
+    ${If} $R0 <> 0
+      StrCpy $R1 "InstVentaloSrv"
+      Return
+    ${EndIf}
     !insertmacro RunHelper 'start-service "$INSTDIR"' $R0
   ${EndIf}
 FunctionEnd
@@ -857,10 +969,6 @@ Section "${PRODUCT_NAME}"
   ${EndIf}
   !insertmacro Log "Installing into $INSTDIR; earlier installation: $PreviousDir"
 
-  ; Everything the setup runs comes from its own private folder: no program
-  ; found in the target runs before the setup has replaced it.
-  File "/oname=${HELPER}" "${VENTALO_HELPER_EXE}"
-
   ; Every rollback puts the values back as they are now, so they are noted
   ; before anything else happens.
   !insertmacro ForEachSharedValue BackUpValue
@@ -871,13 +979,31 @@ Section "${PRODUCT_NAME}"
   ${If} $R0 <> ${HELPER_DONE}
     StrCpy $R5 $R0
     Call RollBack
-    !insertmacro FailWith ${EXIT_FAILED} "The service could not be stopped (helper result $R5). Nothing was changed.$RollBackNote"
+    !insertmacro FailAfter $R5 ${EXIT_FAILED} "The service could not be stopped (helper result $R5). Nothing was changed.$RollBackNote"
   ${EndIf}
-  ; Managers in every session hold VentaloMgr.exe.
+  ; Managers in every session hold VentaloMgr.exe. One still running makes
+  ; its file's replacement fail further on, which undoes everything.
   ${If} $PreviousDir != ""
     !insertmacro RunHelper 'end-processes "$PreviousDirVentaloMgr.exe"' $R0
+    Call FailIfHelperNotStarted
   ${EndIf}
   !insertmacro RunHelper 'end-processes "$INSTDIR\VentaloMgr.exe"' $R0
+  Call FailIfHelperNotStarted
+
+  ; The directory before anything is read from or written to it: made with
+  ; rights of its own where missing, refused where a part of its path is a
+  ; link or belongs to someone else (whoever owns it could re-point the
+  ; service's program later). Nobody but administrators may change what the
+  ; LocalSystem service runs.
+  !insertmacro RunHelper 'secure-directory "$INSTDIR"' $R0
+  ${If} $R0 <> ${HELPER_DONE}
+    StrCpy $R5 $R0
+    Call RollBack
+    ${If} $R5 = ${HELPER_PATH_NOT_TRUSTED}
+      !insertmacro FailWith ${EXIT_UNSAFE_DIRECTORY} "$INSTDIR cannot be used: a folder on its path is a link, or it or a folder above it belongs to another user. Nothing was changed.$RollBackNote"
+    ${EndIf}
+    !insertmacro FailAfter $R5 ${EXIT_FAILED} "The access rights of $INSTDIR could not be set (helper result $R5). Nothing was changed.$RollBackNote"
+  ${EndIf}
 
   ; The new files are unpacked beside the setup first; the directory is
   ; touched only by plain copies that can be undone. (No SetOutPath there:
@@ -894,27 +1020,20 @@ Section "${PRODUCT_NAME}"
 
   StrCpy $ReplaceFailed 0
   !insertmacro ForEachInstalledFile BackUpFile
-  ${If} $ReplaceFailed = 0
-    CreateDirectory "$INSTDIR"
-    ${IfNot} ${FileExists} "$INSTDIR\*.*"
-      StrCpy $ReplaceFailed 1
-    ${EndIf}
-  ${EndIf}
-  ; Rights of its own before any program goes in: nobody but administrators
-  ; may change what the LocalSystem service runs.
-  ${If} $ReplaceFailed = 0
-    !insertmacro RunHelper 'secure-directory "$INSTDIR"' $R0
-    ${If} $R0 <> ${HELPER_DONE}
-      StrCpy $ReplaceFailed 1
-      !insertmacro Log "The access rights of $INSTDIR could not be set."
-    ${EndIf}
-  ${EndIf}
   !insertmacro ForEachInstalledFile ReplaceFile
   ${If} $ReplaceFailed = 1
     Call RollBack
     !insertmacro FailWith ${EXIT_FAILED} "The files could not be copied to $INSTDIR. Nothing was changed.$RollBackNote"
   ${EndIf}
 
+  ; The key names the program the service starts in users' sessions: rights
+  ; of its own before the setup's values go in.
+  !insertmacro RunHelper "secure-settings-key" $R0
+  ${If} $R0 <> ${HELPER_DONE}
+    StrCpy $R5 $R0
+    Call RollBack
+    !insertmacro FailAfter $R5 ${EXIT_FAILED} "The access rights of the settings key could not be set (helper result $R5). Nothing was changed.$RollBackNote"
+  ${EndIf}
   Call WriteSharedValues
   ${If} $R9 = 1
     Call RollBack
@@ -924,12 +1043,16 @@ Section "${PRODUCT_NAME}"
   Call StartNewService
   ; RollBack uses $R0 and $R1.
   StrCpy $R5 $R0
-  ${If} $R5 = ${HELPER_SERVICE_MARKED_FOR_DELETION}
+  StrCpy $R6 $R1
+  ${If} $R6 == "InstVentaloSrv"
+    Call RollBack
+    !insertmacro FailAfter $R5 ${EXIT_FAILED} "The service could not be registered (InstVentaloSrv result $R5). Nothing was changed.$RollBackNote"
+  ${ElseIf} $R5 = ${HELPER_SERVICE_MARKED_FOR_DELETION}
     Call RollBack
     !insertmacro FailWith ${EXIT_FAILED} "Windows is still removing the service, because another program (such as the Services console) holds it open. Close that program or restart Windows, then run the setup again. Nothing was changed.$RollBackNote"
   ${ElseIf} $R5 <> ${HELPER_DONE}
     Call RollBack
-    !insertmacro FailWith ${EXIT_FAILED} "The service could not be started from $INSTDIR (helper result $R5). Nothing was changed.$RollBackNote"
+    !insertmacro FailAfter $R5 ${EXIT_FAILED} "The service could not be started from $INSTDIR (helper result $R5). Nothing was changed.$RollBackNote"
   ${EndIf}
 
   ; The shortcut opens the manager without options: its settings page.
@@ -953,19 +1076,31 @@ Section "${PRODUCT_NAME}"
   ${Else}
     !insertmacro Log "Installed."
   ${EndIf}
+  Call FlushLog
 SectionEnd
 
 ; Run in place (_?= as the installed-programs entry gives it), the uninstaller
 ; does all the work before it returns, but cannot delete its own file, which
-; it holds open. A copy of it in the temporary folder waits for it to end and
-; then removes that file and the emptied directories; the copy itself goes at
-; the next restart, as the copy NSIS makes without _?= does.
+; it holds open. A copy of it waits for it to end and then removes that file
+; and the emptied directories; the copy and its folder go at the next
+; restart, as the copy NSIS makes without _?= does. Run as SYSTEM, the
+; temporary folder is one every user can write: the copy goes into a new
+; folder of a name nobody can know in advance, which only administrators can
+; write and which must not exist yet, and the copy must not exist either.
 Function un.HandOverOwnFile
   ${If} "$EXEPATH" == "$INSTDIR\${UNINSTALLER}"
     System::Call 'kernel32::GetCurrentProcessId() i .R0'
-    StrCpy $R6 "$EXEPATH"
-    StrCpy $R7 "$TEMP\~VentaloUninstall$R0.exe"
-    System::Call 'kernel32::CopyFileW(w R6, w R7, i 0) i .R8'
+    System::Call 'ole32::CoCreateGuid(g .R1)'
+    StrCpy $R5 "$TEMP\~VentaloUninstall$R1"
+    StrCpy $R8 0
+    ${If} $R1 != ""
+      !insertmacro RunHelper 'make-private-directory "$R5"' $R2
+      ${If} $R2 = ${HELPER_DONE}
+        StrCpy $R6 "$EXEPATH"
+        StrCpy $R7 "$R5\${UNINSTALLER}"
+        System::Call 'kernel32::CopyFileW(w R6, w R7, i 1) i .R8'
+      ${EndIf}
+    ${EndIf}
     ${If} $R8 <> 0
       Exec '"$R7" /S /FINISH=$R0 _?=$INSTDIR'
     ${Else}
@@ -979,7 +1114,7 @@ FunctionEnd
 
 ; The copy's part: waits for the uninstaller (process id $FinishAfter) to
 ; end, removes its file and the emptied directories, and schedules its own
-; file for the next restart.
+; file and then its folder for the next restart.
 Function un.FinishForUninstaller
   System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i $FinishAfter) p .R0'
   ${If} $R0 P<> 0
@@ -989,20 +1124,41 @@ Function un.FinishForUninstaller
   Delete "$INSTDIR\${UNINSTALLER}"
   !insertmacro RemoveEmptyDirectories "$INSTDIR"
   StrCpy $R7 "$EXEPATH"
-  ; MOVEFILE_DELAY_UNTIL_REBOOT with no target: deleted then.
+  ${GetParent} "$EXEPATH" $R6
+  ; MOVEFILE_DELAY_UNTIL_REBOOT with no target: deleted then, in this order.
   System::Call 'kernel32::MoveFileExW(w R7, p 0, i 4)'
+  System::Call 'kernel32::MoveFileExW(w R6, p 0, i 4)'
 FunctionEnd
 
 Section "Uninstall"
   SetRegView ${REG_VIEW}
   SetShellVarContext all
-  InitPluginsDir
   !insertmacro un.Log "Uninstalling from $INSTDIR"
-  File "/oname=${HELPER}" "${VENTALO_HELPER_EXE}"
 
+  ; The service goes first, and must be gone (or going) before any file
+  ; goes: a registration left behind would point at a missing program.
   !insertmacro RunHelper "stop-service" $R0
+  ${If} $R0 = ${HELPER_NOT_STARTED}
+    !insertmacro un.FailAfter $R0 ${EXIT_FAILED} "Nothing was removed."
+  ${EndIf}
   ${If} ${FileExists} "$INSTDIR\InstVentaloSrv.exe"
-    ExecWait '"$INSTDIR\InstVentaloSrv.exe" -u'
+    !insertmacro RunServiceInstaller -u $R0
+    ${If} $R0 = ${HELPER_NOT_STARTED}
+      StrCpy $R5 $R0
+      !insertmacro RunHelper 'start-service "$INSTDIR"' $R0
+      !insertmacro un.FailAfter $R5 ${EXIT_FAILED} "Nothing was removed."
+    ${ElseIf} $R0 <> 0
+      !insertmacro un.Log "InstVentaloSrv ended with $R0."
+    ${EndIf}
+  ${EndIf}
+  !insertmacro RunHelper "check-service-removed" $R0
+  ${If} $R0 = ${HELPER_SERVICE_MARKED_FOR_DELETION}
+    !insertmacro un.Log "Another program (such as the Services console) holds the service open: Windows removes it when that program closes it, at the latest at the next restart."
+    SetRebootFlag true
+  ${ElseIf} $R0 <> ${HELPER_DONE}
+    StrCpy $R5 $R0
+    !insertmacro RunHelper 'start-service "$INSTDIR"' $R0
+    !insertmacro un.FailAfter $R5 ${EXIT_FAILED} "The service could not be removed (helper result $R5). Nothing was removed."
   ${EndIf}
   !insertmacro RunHelper 'end-processes "$INSTDIR\VentaloMgr.exe"' $R0
   ${If} $R0 <> ${HELPER_DONE}
@@ -1023,4 +1179,5 @@ Section "Uninstall"
   ${Else}
     !insertmacro un.Log "Uninstalled."
   ${EndIf}
+  Call un.FlushLog
 SectionEnd

@@ -52,6 +52,8 @@ enum SetupExitCode : DWORD {
     kSetupBadCommandLine = 3,
     kSetupNewerInstalled = 4,
     kSetupOtherBitnessInstalled = 5,
+    kSetupProgramNotStarted = 6,
+    kSetupUnsafeDirectory = 7,
     kSetupRestartNeeded = 3010,
 };
 

@@ -11,23 +11,24 @@
 
 namespace {
 
-// The uninstaller's copies in %TEMP% ("~VentaloUninstall*.exe") that finish
-// for an uninstaller run in place; each is left for a restart to remove,
-// which the test's prefix never sees.
-std::vector<std::wstring> FinishingCopies()
+// The folders in %TEMP% ("~VentaloUninstall{<GUID>}") whose uninstaller copy
+// finishes for an uninstaller run in place; each is left for a restart to
+// remove, which the test's prefix never sees.
+std::vector<std::wstring> FinishingFolders()
 {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
-    std::vector<std::wstring> copies;
+    std::vector<std::wstring> folders;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((std::wstring(temp) + L"~VentaloUninstall*.exe").c_str(), &data);
+    HANDLE find = FindFirstFileW((std::wstring(temp) + L"~VentaloUninstall{*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
-        return copies;
+        return folders;
     do {
-        copies.push_back(std::wstring(temp) + data.cFileName);
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            folders.push_back(std::wstring(temp) + data.cFileName + L"\\");
     } while (FindNextFileW(find, &data));
     FindClose(find);
-    return copies;
+    return folders;
 }
 
 // The command line of the entry's QuietUninstallString, as a roll-out runs
@@ -50,8 +51,16 @@ void UninstallWithListEntryCommand(const std::wstring& directory)
     EXPECT_FALSE(MachineKeyExists(kVentaloKeyPath));
     // The uninstaller's own file, which it held open, follows a moment later.
     EXPECT_TRUE(WaitUntil([&] { return !FileExists(directory); }, 10000)) << "the directory goes";
-    for (const std::wstring& copy : FinishingCopies())
+    const std::vector<std::wstring> folders = FinishingFolders();
+    EXPECT_FALSE(folders.empty()) << "the copy ran from a folder of its own";
+    for (const std::wstring& folder : folders) {
+        // The copy and then its folder go at the next restart.
+        EXPECT_TRUE(IsDeletionPending(folder + kUninstallerName));
+        EXPECT_TRUE(IsDeletionPending(folder.substr(0, folder.size() - 1)));
+        const std::wstring copy = folder + kUninstallerName;
         WaitUntil([&] { return DeleteFileW(copy.c_str()) || !FileExists(copy); }, 10000);
+        RemoveDirectoryW(folder.c_str());
+    }
 }
 
 void UninstallWithUninstallerCopy(const std::wstring& directory)

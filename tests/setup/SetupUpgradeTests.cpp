@@ -192,34 +192,40 @@ void PrintTo(const FailedUpgradeCase& failedCase, std::ostream* os)
     *os << failedCase.name;
 }
 
-// Denies everyone the setting of values on the shared key while it lives;
-// reading and deleting stay allowed, so that the test can still check and
-// clean up.
+// Denies everyone the setting of values on the shared key while it lives,
+// and the changing of its rights too (the setup gives the key rights of its
+// own before it writes): the key is given to SYSTEM, so that neither the
+// setup nor the test has the owner's right to change them regardless.
+// Reading, deleting and taking the key back stay allowed, so that the test
+// can still check and clean up.
 class ValueWriteDenial {
 public:
     explicit ValueWriteDenial(bool active)
     {
         if (active)
-            m_active = SetKeySecurity(L"D:P(D;;0x2;;;WD)(A;;KA;;;WD)");
+            m_active = SetKeySecurity(WRITE_OWNER | WRITE_DAC, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                      L"O:SYD:P(D;;0x40002;;;WD)(A;;KA;;;WD)");
     }
     ~ValueWriteDenial()
     {
-        if (m_active)
-            SetKeySecurity(L"D:(A;;KA;;;WD)");
+        if (m_active) {
+            SetKeySecurity(WRITE_OWNER, OWNER_SECURITY_INFORMATION, L"O:BA");
+            SetKeySecurity(WRITE_DAC, DACL_SECURITY_INFORMATION, L"D:(A;;KA;;;WD)");
+        }
     }
     bool IsActive() const { return m_active; }
 
 private:
-    static bool SetKeySecurity(const wchar_t* sddl)
+    static bool SetKeySecurity(REGSAM access, SECURITY_INFORMATION parts, const wchar_t* sddl)
     {
         CRegistryKey key;
         CLocalMemory descriptor;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVentaloKeyPath, 0, WRITE_DAC | kProgramsView, key.receive()) !=
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kVentaloKeyPath, 0, access | kProgramsView, key.receive()) !=
                 ERROR_SUCCESS ||
             !ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, descriptor.receive(),
                                                                   nullptr))
             return false;
-        return RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor.get()) == ERROR_SUCCESS;
+        return RegSetKeySecurity(key.get(), parts, descriptor.get()) == ERROR_SUCCESS;
     }
 
     bool m_active = false;
@@ -279,7 +285,8 @@ const FailedUpgradeCase kFailedUpgradeCases[] = {
     // Readable but not writable: the service and its installer are already
     // replaced when the manager's copy fails, and must be put back.
     {"ManagerHeldForReading", L"VentaloMgr.exe", FILE_SHARE_READ, false},
-    // Every new file is in place when the first value cannot be written.
+    // Every new file is in place when the key's rights and values cannot be
+    // written.
     {"ValuesCannotBeWritten", nullptr, 0, true},
 };
 
