@@ -86,7 +86,7 @@ TEST_F(SetupTest, UninstallRunsNothingAUserPlantedInTheTemporaryFolder)
     EXPECT_EQ(kSetupSucceeded, RunInstaller(command.substr(1, programEnd - 1), command.substr(programEnd + 2)));
 
     for (const std::wstring& file : plantedFiles)
-        ASSERT_EQ(planted, ReadFileBytes(file)) << "overwritten: " << ::testing::PrintToString(file);
+        ASSERT_TRUE(planted == ReadFileBytes(file)) << "overwritten: " << ::testing::PrintToString(file);
     EXPECT_TRUE(WaitUntil([&] { return !FileExists(directory); }, 10000))
         << "the finishing copy still removes the uninstaller and the directory";
     ExpectNothingLeftOf(directory);
@@ -134,9 +134,9 @@ TEST_P(SetupLogLinkTest, TheLogIsNeverWrittenThroughALink)
 
     EXPECT_EQ(kSetupSucceeded, RunSetup(arguments)) << "the setup goes on without its log";
     ExpectInstalledIn(DefaultInstallDir());
-    EXPECT_EQ(kVictimText, ReadFileBytes(victim)) << "nothing appended to the file the link names";
+    EXPECT_TRUE(kVictimText == ReadFileBytes(victim)) << "nothing appended to the file the link names";
     EXPECT_EQ(kSetupSucceeded, RunUninstaller(DefaultInstallDir()));
-    EXPECT_EQ(kVictimText, ReadFileBytes(victim)) << "nor by the uninstaller";
+    EXPECT_TRUE(kVictimText == ReadFileBytes(victim)) << "nor by the uninstaller";
 }
 
 const LogLinkCase kLogLinkCases[] = {
