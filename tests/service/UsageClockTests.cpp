@@ -111,12 +111,19 @@ TEST_F(UsageClockTest, StartReadsTheSwitchAndTheValues)
         bool stored;
         DWORD value;
         BOOL allow;
+        const wchar_t* text;  // stored as a string instead of a number
     };
-    const Case cases[] = {{false, 0, FALSE}, {true, 0, FALSE}, {true, 1, TRUE}, {true, 2, FALSE}};
+    // "reg add ... /d 1" without a type stores the string "1": reminders on,
+    // not the character code 0x31.
+    const Case cases[] = {{false, 0, FALSE, nullptr}, {true, 0, FALSE, nullptr}, {true, 1, TRUE, nullptr},
+                          {true, 2, FALSE, nullptr},  {true, 1, TRUE, L"1"},     {true, 0, FALSE, L"0"},
+                          {true, 0, FALSE, L"on"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(testing::Message() << c.value << (c.text ? " as a string" : ""));
         root.DeleteValue(VALUE_ALLOW_REMINDING);
-        if (c.stored)
+        if (c.text)
+            root.SetString(VALUE_ALLOW_REMINDING, c.text);
+        else if (c.stored)
             root.SetDword(VALUE_ALLOW_REMINDING, c.value);
         ResetReminderFlags({!c.allow, FALSE, 0});
         Start();
