@@ -139,6 +139,38 @@ TEST(IsReminderDue, ComparesHoursFirstThenMinutes)
     }
 }
 
+TEST(AddTime, CarriesTheMinutesAndHoldsAtTheTop)
+{
+    struct AddCase {
+        DWORD hours, minutes, addHours, addMinutes;
+        DWORD sumHours, sumMinutes;
+    };
+    const AddCase cases[] = {
+        {12, 50, 5, 20, 18, 10},
+        {6, 59, 0, 1, 7, 0},
+        {0, 0, 0, 0, 0, 0},
+        {0, 30, 0, 150, 3, 0},
+        {0xFFFFFFFE, 59, 0, 1, 0xFFFFFFFF, 0},
+        {0xFFFFFFFF, 58, 0, 1, 0xFFFFFFFF, 59},
+        {0xFFFFFFFF, 59, 0, 1, 0xFFFFFFFF, 59},
+        {0xFFFFFFFF, 0, 0, 0, 0xFFFFFFFF, 0},
+        {0xFFFFFFFE, 30, 0, 45, 0xFFFFFFFF, 15},
+        {0xFFFFFFFE, 30, 1, 30, 0xFFFFFFFF, 59},
+        {0xFFFFFFFE, 30, 5, 10, 0xFFFFFFFF, 59},
+        {0xFFFFFFFF, 59, 0xFFFFFFFF, 59, 0xFFFFFFFF, 59},
+        {0, 0, 0xFFFFFFFF, 59, 0xFFFFFFFF, 59},
+        {1, 0, 0xFFFFFFFF, 0, 0xFFFFFFFF, 59},
+    };
+    for (const AddCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hours << ":" << c.minutes << " + " << c.addHours << ":"
+                                        << c.addMinutes);
+        DWORD hours = 0, minutes = 0;
+        AddTime(c.hours, c.minutes, c.addHours, c.addMinutes, &hours, &minutes);
+        EXPECT_EQ(c.sumHours, hours);
+        EXPECT_EQ(c.sumMinutes, minutes);
+    }
+}
+
 TEST(SaveUsageValues, WritesDwordsAndLosesThemSilentlyWithoutTheKey)
 {
     ScopedSettingsRoot root;
