@@ -22,10 +22,12 @@ DWORD ClampPairMinutes(DWORD dwHours, DWORD dwMinutes)
     return ClampMinutes(dwMinutes);
 }
 
+// Only the right to set values: the setup may harden the key to grant the
+// service no more than that (reads open the key for query only).
 void WriteDword(LPCWSTR pszName, DWORD dwValue)
 {
     CRegistryKey key;
-    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_ALL_ACCESS, key.receive()) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_SET_VALUE, key.receive()) != ERROR_SUCCESS)
         return;
     RegSetValueExW(key.get(), pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
 }

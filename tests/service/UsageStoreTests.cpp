@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedHandles.h"
 #include "SettingsStore.h"
 #include "TestSettings.h"
 #include "UsageStore.h"
@@ -198,6 +199,114 @@ TEST(SaveUsageValues, WritesDwordsAndLosesThemSilentlyWithoutTheKey)
     SaveCheckedTime(3, 4);
     SaveAllowReminding(TRUE);
     EXPECT_FALSE(root.KeyExists());
+}
+
+namespace {
+
+// The key's access list replaced by one entry that grants the current user
+// exactly the given rights, as a setup hardening the key for the service's
+// account would; the original list comes back at the end. The handle kept
+// open to the key was opened before, with every right, so the test can still
+// read what was written and restore the list.
+class HardenedKey {
+public:
+    HardenedKey(const std::wstring& keyPath, REGSAM rights)
+    {
+        EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0,
+                                               KEY_ALL_ACCESS | WRITE_DAC | READ_CONTROL, m_key.receive()));
+        DWORD cbOriginal = 0;
+        RegGetKeySecurity(m_key.get(), DACL_SECURITY_INFORMATION, NULL, &cbOriginal);
+        m_original.resize(cbOriginal);
+        EXPECT_EQ(ERROR_SUCCESS, RegGetKeySecurity(m_key.get(), DACL_SECURITY_INFORMATION, m_original.data(),
+                                                   &cbOriginal));
+        Grant(rights);
+    }
+    ~HardenedKey()
+    {
+        if (m_key && !m_original.empty())
+            RegSetKeySecurity(m_key.get(), DACL_SECURITY_INFORMATION, m_original.data());
+    }
+    HardenedKey(const HardenedKey&) = delete;
+    HardenedKey& operator=(const HardenedKey&) = delete;
+
+    DWORD Get(const wchar_t* name) const
+    {
+        DWORD value = 0xFFFFFFFF, type = 0, size = sizeof(value);
+        RegQueryValueExW(m_key.get(), name, NULL, &type, reinterpret_cast<BYTE*>(&value), &size);
+        return value;
+    }
+
+private:
+    void Grant(REGSAM rights)
+    {
+        CKernelHandle token;
+        ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.receive()));
+        DWORD cbUser = 0;
+        GetTokenInformation(token.get(), TokenUser, NULL, 0, &cbUser);
+        std::vector<BYTE> user(cbUser);
+        ASSERT_TRUE(GetTokenInformation(token.get(), TokenUser, user.data(), cbUser, &cbUser));
+        PSID pSid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+
+        std::vector<BYTE> acl(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(pSid));
+        PACL pAcl = reinterpret_cast<PACL>(acl.data());
+        ASSERT_TRUE(InitializeAcl(pAcl, static_cast<DWORD>(acl.size()), ACL_REVISION));
+        ASSERT_TRUE(AddAccessAllowedAce(pAcl, ACL_REVISION, rights, pSid));
+        SECURITY_DESCRIPTOR sd;
+        ASSERT_TRUE(InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
+        ASSERT_TRUE(SetSecurityDescriptorDacl(&sd, TRUE, pAcl, FALSE));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetKeySecurity(m_key.get(), DACL_SECURITY_INFORMATION, &sd));
+    }
+
+    CRegistryKey m_key;
+    std::vector<BYTE> m_original;
+};
+
+}  // namespace
+
+// The service asks for what it uses: query to read a value, set to write one.
+// A key that grants it exactly that (or only set, for the writes) works;
+// asking for full access would be refused.
+TEST(SaveUsageValues, WorkOnAKeyGrantingOnlyWhatTheServiceUses)
+{
+    struct RightsCase {
+        const char* description;
+        REGSAM rights;
+        bool reads;
+    };
+    const RightsCase cases[] = {
+        {"query and set value", KEY_QUERY_VALUE | KEY_SET_VALUE, true},
+        {"set value only", KEY_SET_VALUE, false},
+    };
+    for (const RightsCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        ScopedSettingsRoot root;
+        root.SetDword(VALUE_PASSED_HOURS, 12);
+        root.SetDword(VALUE_REMINDING_HOURS, 100);
+        root.SetDword(VALUE_ALLOW_REMINDING, 1);
+        HardenedKey key(root.KeyPath(), c.rights);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        HKEY hFull = NULL;
+        ASSERT_EQ(ERROR_ACCESS_DENIED, RegOpenKeyExW(g_hSettingsRoot, kVentaloKeyPath, 0, KEY_ALL_ACCESS, &hFull))
+            << "the key is hardened";
+
+        UsageTimes times = kDefaultUsageTimes;
+        LoadUsageTimes(&times);
+        DWORD allow = 0;
+        EXPECT_EQ(c.reads, ReadRegistryDword(VALUE_ALLOW_REMINDING, &allow) != FALSE);
+        if (c.reads)
+            EXPECT_EQ((UsageTimes{12, 0, 5, 0, 100, 0, 1500, 0}), times);
+        else
+            EXPECT_EQ(kDefaultUsageTimes, times);
+
+        SavePassedTime(21, 22);
+        SaveCheckedTime(1505, 20);
+        SaveAllowReminding(FALSE);
+        EXPECT_EQ(21u, key.Get(VALUE_PASSED_HOURS));
+        EXPECT_EQ(22u, key.Get(VALUE_PASSED_MINUTES));
+        EXPECT_EQ(1505u, key.Get(VALUE_CHECKED_HOURS));
+        EXPECT_EQ(20u, key.Get(VALUE_CHECKED_MINUTES));
+        EXPECT_EQ(0u, key.Get(VALUE_ALLOW_REMINDING));
+    }
 }
 
 // The names the setup and the manager use, written out here rather than taken
