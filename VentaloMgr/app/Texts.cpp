@@ -115,3 +115,17 @@ CString LoadTitledText(const TextKey& key)
     ReplacePlaceholder(strText, g_strProductTitle);
     return strText;
 }
+
+CString FormatUsageHours(DWORD dwHours)
+{
+    CString strHours;
+    strHours.Format(L" %u ", static_cast<unsigned int>(dwHours));
+    return strHours;
+}
+
+CString LoadUsageHoursText(DWORD dwHours)
+{
+    CString strText = LoadText(IDS_SETTINGPAGE_MESSAGE3);
+    ReplacePlaceholder(strText, FormatUsageHours(dwHours));
+    return strText;
+}

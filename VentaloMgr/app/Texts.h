@@ -42,3 +42,11 @@ int ReplacePlaceholder(CString& strText, LPCWSTR pszReplacement);
 
 // LoadText with every "###" replaced by the product title.
 CString LoadTitledText(const TextKey& key);
+
+// The usage hours as the hours line shows them: one blank, the unsigned
+// decimal number, one blank. The registry holds them as 32-bit unsigned
+// numbers, so 0xFFFFFFFF is 4294967295 hours, never a negative count.
+CString FormatUsageHours(DWORD dwHours);
+
+// IDS_SETTINGPAGE_MESSAGE3 with every "###" replaced by FormatUsageHours.
+CString LoadUsageHoursText(DWORD dwHours);

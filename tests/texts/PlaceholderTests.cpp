@@ -75,11 +75,30 @@ TEST_F(TextsTest, DefaultsWithTheProductTitleAndTheUsageHours)
     }
 
     // The usage hours line takes the number between blanks, not the title.
-    CString hours;
-    hours.Format(L" %d ", 1500);
-    CString line = LoadText(IDS_SETTINGPAGE_MESSAGE3);
-    EXPECT_EQ(1, ReplacePlaceholder(line, hours));
-    EXPECT_EQ(L"Estimated fan filter usage time:  1500  hour(s)", ToWide(line));
+    EXPECT_EQ(L"Estimated fan filter usage time:  1500  hour(s)", ToWide(LoadUsageHoursText(1500)));
+}
+
+// The hours are a 32-bit unsigned number: the top of the range and the values
+// above 2^31 show as the counts they are, never as negative numbers.
+TEST_F(TextsTest, UsageHoursAreShownUnsigned)
+{
+    InitTexts(dir.Path().c_str());
+    const struct {
+        DWORD hours;
+        const wchar_t* expected;
+    } cases[] = {
+        {0, L" 0 "},
+        {1500, L" 1500 "},
+        {0x7FFFFFFF, L" 2147483647 "},
+        {0x80000000, L" 2147483648 "},
+        {0xFFFFFFFF, L" 4294967295 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hours);
+        EXPECT_EQ(c.expected, ToWide(FormatUsageHours(c.hours)));
+        EXPECT_EQ(std::wstring(L"Estimated fan filter usage time: ") + c.expected + L" hour(s)",
+                  ToWide(LoadUsageHoursText(c.hours)));
+    }
 }
 
 TEST_F(TextsTest, TranslatedTitleHoldingThePlaceholderIsInsertedAsItIs)
