@@ -92,6 +92,10 @@ void InitTexts(LPCWSTR pszDirectory)
     }
     g_strLangSection = ResolveLanguageSection(g_strIniPath);
     g_strProductTitle = LoadText(IDS_NAME_VENTALOMGR);
+    // A second start finds the running manager's dialog by this title: an
+    // empty one would match any untitled dialog of another program.
+    if (g_strProductTitle.IsEmpty())
+        g_strProductTitle = IDS_NAME_VENTALOMGR.pszDefault;
 }
 
 CString LoadText(LPCWSTR pszKey, LPCWSTR pszDefault)

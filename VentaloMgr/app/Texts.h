@@ -26,7 +26,7 @@ CString FormatLanguageKey(LANGID wLangId);
 CString ResolveLanguageSection(LPCWSTR pszFile);
 
 // Start-up: g_strIniPath from the directory, then g_strLangSection, then
-// g_strProductTitle. Only an absolute directory ending in a backslash (a
+// g_strProductTitle (its default when the file gives an empty one). Only an absolute directory ending in a backslash (a
 // drive path "C:\dir\" or a share "\\server\share\") is read; for any
 // other, g_strIniPath stays empty and every text is its default.
 void InitTexts(LPCWSTR pszDirectory);

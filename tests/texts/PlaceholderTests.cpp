@@ -101,6 +101,30 @@ TEST_F(TextsTest, UsageHoursAreShownUnsigned)
     }
 }
 
+// The title names the running manager's dialog for a second start: an empty
+// or blank one in the file falls back to the default, other texts stay as
+// the file has them.
+TEST_F(TextsTest, AnEmptyProductTitleFallsBackToTheDefault)
+{
+    const struct {
+        const char* description;
+        const char* line;
+        const wchar_t* title;
+    } cases[] = {
+        {"empty", "IDS_NAME_VENTALOMGR=\r\n", L"Norvik Ventalo"},
+        {"blanks only", "IDS_NAME_VENTALOMGR=   \r\n", L"Norvik Ventalo"},
+        {"translated", "IDS_NAME_VENTALOMGR=Ventalo Pro\r\n", L"Ventalo Pro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        ASSERT_TRUE(WriteIni(std::string("[Language]\r\n0x0409=TEST\r\n[TEST]\r\nIDS_CANCEL=\r\n") + c.line));
+        InitTexts(dir.Path().c_str());
+        EXPECT_EQ(c.title, ToWide(g_strProductTitle));
+        EXPECT_EQ(std::wstring(c.title) + L" status", ToWide(LoadTitledText(IDS_SETTINGPAGE_MESSAGE2)));
+        EXPECT_EQ(L"", ToWide(LoadText(IDS_CANCEL))) << "other empty texts are the file's";
+    }
+}
+
 TEST_F(TextsTest, TranslatedTitleHoldingThePlaceholderIsInsertedAsItIs)
 {
     ASSERT_TRUE(WriteIni("[Language]\r\n0x0409=TEST\r\n"
