@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ManagerPlatform.h"
+#include "Utf8Profile.h"
 
 CString g_strIniPath;
 CString g_strLangSection;
@@ -56,6 +57,16 @@ CString ReadIniString(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszFile, LPCWS
     // first section, and reads win.ini for a file without a name.
     if (IsEmptyName(pszSection) || IsEmptyName(pszKey) || IsEmptyName(pszFile))
         return CString(pszDefault);
+    std::vector<WCHAR> text;
+    if (ReadUtf8ProfileFile(pszFile, &text)) {
+        LPCWSTR pValue = nullptr;
+        size_t cchValue = 0;
+        if (!FindProfileValue(text, pszSection, pszKey, &pValue, &cchValue))
+            return CString(pszDefault);
+        if (cchValue >= static_cast<size_t>(kValueBufferLength))
+            cchValue = kValueBufferLength - 1;
+        return CString(pValue, static_cast<int>(cchValue));
+    }
     WCHAR szValue[kValueBufferLength];
     DWORD cch = GetPrivateProfileStringW(pszSection, pszKey, pszDefault ? pszDefault : L"", szValue,
                                          kValueBufferLength, pszFile);
