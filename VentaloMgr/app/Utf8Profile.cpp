@@ -1,5 +1,7 @@
 #include "Utf8Profile.h"
 
+#include <string>
+
 #include "ScopedHandles.h"
 
 namespace {
@@ -93,10 +95,45 @@ BOOL SectionName(const Line& line, LPCWSTR* ppName, size_t* pcchName)
     return FALSE;
 }
 
-}  // namespace
+// The file last found to be the system reader's, by its name, size and time
+// of last write: while it stays so, each lookup costs one query of its
+// attributes instead of opening it twice. A UTF-8 file is read afresh each
+// time, so that one which can no longer be opened gives the defaults.
+struct SystemFileMemo {
+    SRWLOCK lock = SRWLOCK_INIT;
+    std::wstring path;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+};
 
-BOOL ReadUtf8ProfileFile(LPCWSTR pszFile, std::vector<WCHAR>* pText)
+SystemFileMemo g_systemFile;
+
+bool SameFile(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b)
 {
+    return a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
+           CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0;
+}
+
+bool IsKnownSystemFile(LPCWSTR pszFile, const WIN32_FILE_ATTRIBUTE_DATA& data)
+{
+    AcquireSRWLockShared(&g_systemFile.lock);
+    const bool bKnown = g_systemFile.path == pszFile && SameFile(g_systemFile.data, data);
+    ReleaseSRWLockShared(&g_systemFile.lock);
+    return bKnown;
+}
+
+void RememberSystemFile(LPCWSTR pszFile, const WIN32_FILE_ATTRIBUTE_DATA& data)
+{
+    AcquireSRWLockExclusive(&g_systemFile.lock);
+    g_systemFile.path = pszFile;
+    g_systemFile.data = data;
+    ReleaseSRWLockExclusive(&g_systemFile.lock);
+}
+
+// Reads the file and decides; *pbSystem is set when the file's content shows
+// it to be the system reader's (not when it cannot be read).
+BOOL ReadIfUtf8(LPCWSTR pszFile, std::vector<WCHAR>* pText, bool* pbSystem)
+{
+    *pbSystem = false;
     CFileHandle file(CreateFileW(pszFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
@@ -105,11 +142,19 @@ BOOL ReadUtf8ProfileFile(LPCWSTR pszFile, std::vector<WCHAR>* pText)
     // costs one small read before the system's reader takes over.
     BYTE head[kHeadBytes];
     DWORD cbHead = 0;
-    if (!ReadFile(file.get(), head, kHeadBytes, &cbHead, nullptr) || IsUtf16Mark(head, cbHead))
+    if (!ReadFile(file.get(), head, kHeadBytes, &cbHead, nullptr))
         return FALSE;
+    if (IsUtf16Mark(head, cbHead)) {
+        *pbSystem = true;
+        return FALSE;
+    }
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxFileBytes || size.QuadPart < cbHead)
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < cbHead)
         return FALSE;
+    if (size.QuadPart > kMaxFileBytes) {
+        *pbSystem = true;
+        return FALSE;
+    }
     std::vector<BYTE> bytes(head, head + cbHead);
     const DWORD cbRest = static_cast<DWORD>(size.QuadPart - cbHead);
     if (cbRest > 0) {
@@ -123,7 +168,27 @@ BOOL ReadUtf8ProfileFile(LPCWSTR pszFile, std::vector<WCHAR>* pText)
         return ConvertUtf8(bytes.data() + kHeadBytes, bytes.size() - kHeadBytes, false, pText);
     // Without a mark: plain ASCII reads alike either way, and bytes that are
     // not UTF-8 can only be the ANSI text the system's reader expects.
-    return HasNonAscii(bytes) && ConvertUtf8(bytes.data(), bytes.size(), true, pText);
+    if (HasNonAscii(bytes) && ConvertUtf8(bytes.data(), bytes.size(), true, pText))
+        return TRUE;
+    *pbSystem = true;
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL ReadUtf8ProfileFile(LPCWSTR pszFile, std::vector<WCHAR>* pText)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(pszFile, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FALSE;
+    if (IsKnownSystemFile(pszFile, data))
+        return FALSE;
+    bool bSystem = false;
+    if (ReadIfUtf8(pszFile, pText, &bSystem))
+        return TRUE;
+    if (bSystem)
+        RememberSystemFile(pszFile, data);
+    return FALSE;
 }
 
 BOOL FindProfileValue(const std::vector<WCHAR>& text, LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR* ppValue,

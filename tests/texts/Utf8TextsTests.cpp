@@ -243,7 +243,7 @@ TEST_F(TextsTest, AFileThatIsNotUtf8IsReadAsAnsi)
 }
 
 // An edit saved while the manager runs shows at the next lookup, in UTF-8 as
-// in the build's format.
+// in the build's format, also when the edit changes the format.
 TEST_F(TextsTest, AUtf8FileIsReadAgainForEveryText)
 {
     SetUserLanguage(0x0407);
@@ -257,4 +257,16 @@ TEST_F(TextsTest, AUtf8FileIsReadAgainForEveryText)
         ASSERT_TRUE(DeleteFileW(IniPath().c_str()));
         EXPECT_EQ(L"OK", ToWide(LoadText(IDS_OK)));
     }
+    // Re-saved in another format while the manager runs: the new one is read.
+    const wchar_t kBuilt[] = L"[Language]\r\n0x0407=GERMAN\r\n[GERMAN]\r\nIDS_OK=Gebaut \u00e4\r\n";
+    const wchar_t kEdited[] = L"[Language]\r\n0x0407=GERMAN\r\n[GERMAN]\r\nIDS_OK=Bearbeitet \u00e4\r\n";
+    ASSERT_TRUE(WriteText(IniPath(), kBuilt, Encoding::Utf16));
+    ASSERT_TRUE(SetLastWriteTime(IniPath(), 2020));
+    InitTexts(dir.Path().c_str());
+    EXPECT_EQ(L"Gebaut \u00e4", ToWide(LoadText(IDS_OK)));
+    EXPECT_EQ(L"Gebaut \u00e4", ToWide(LoadText(IDS_OK)));
+    ASSERT_TRUE(WriteText(IniPath(), kEdited, Encoding::Utf8));
+    EXPECT_EQ(L"Bearbeitet \u00e4", ToWide(LoadText(IDS_OK)));
+    ASSERT_TRUE(WriteText(IniPath(), kBuilt, Encoding::Utf16));
+    EXPECT_EQ(L"Gebaut \u00e4", ToWide(LoadText(IDS_OK)));
 }
