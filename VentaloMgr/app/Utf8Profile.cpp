@@ -138,8 +138,7 @@ BOOL ReadIfUtf8(LPCWSTR pszFile, std::vector<WCHAR>* pText, bool* pbSystem)
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return FALSE;
-    // The head alone decides for a UTF-16 file, so the build's own format
-    // costs one small read before the system's reader takes over.
+    // The head alone decides for a UTF-16 file, the build's own format.
     BYTE head[kHeadBytes];
     DWORD cbHead = 0;
     if (!ReadFile(file.get(), head, kHeadBytes, &cbHead, nullptr))
@@ -179,7 +178,8 @@ BOOL ReadIfUtf8(LPCWSTR pszFile, std::vector<WCHAR>* pText, bool* pbSystem)
 BOOL ReadUtf8ProfileFile(LPCWSTR pszFile, std::vector<WCHAR>* pText)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(pszFile, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!GetFileAttributesExW(pszFile, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return FALSE;
     if (IsKnownSystemFile(pszFile, data))
         return FALSE;

@@ -208,7 +208,8 @@ TEST_F(TextsTest, TheShippedTextsResavedAsUtf8ReadTheSame)
     ASSERT_GE(bytes.size(), 2u);
     std::wstring text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
     const wchar_t* const sections[] = {L"ENGLISH", L"GERMAN",   L"FRENCH", L"RUSSIAN", L"TURKISH",
                                        L"JAPANESE", L"KOREAN", L"CHINESE_SIMPLIFIED", L"CHINESE_TRADITIONAL"};
     for (Encoding encoding : {Encoding::Utf8, Encoding::Utf8WithMark}) {
@@ -224,7 +225,8 @@ TEST_F(TextsTest, TheShippedTextsResavedAsUtf8ReadTheSame)
         }
         for (LANGID language : {0x0407, 0x0411, 0x0419}) {
             SetUserLanguage(language);
-            EXPECT_EQ(ToWide(ResolveLanguageSection(shipped.c_str())), ToWide(ResolveLanguageSection(IniPath().c_str())))
+            EXPECT_EQ(ToWide(ResolveLanguageSection(shipped.c_str())),
+                      ToWide(ResolveLanguageSection(IniPath().c_str())))
                 << std::hex << language;
         }
     }
@@ -249,10 +251,12 @@ TEST_F(TextsTest, AUtf8FileIsReadAgainForEveryText)
     SetUserLanguage(0x0407);
     for (Encoding encoding : {Encoding::Utf8, Encoding::Utf8WithMark}) {
         SCOPED_TRACE(Name(encoding));
-        ASSERT_TRUE(WriteText(IniPath(), L"[Language]\r\n0x0407=GERMAN\r\n[GERMAN]\r\nIDS_OK=Gr\u00fc\u00dfe\r\n", encoding));
+        ASSERT_TRUE(
+            WriteText(IniPath(), L"[Language]\r\n0x0407=GERMAN\r\n[GERMAN]\r\nIDS_OK=Gr\u00fc\u00dfe\r\n", encoding));
         InitTexts(dir.Path().c_str());
         EXPECT_EQ(L"Gr\u00fc\u00dfe", ToWide(LoadText(IDS_OK)));
-        ASSERT_TRUE(WriteText(IniPath(), L"[Language]\r\n0x0407=GERMAN\r\n[GERMAN]\r\nIDS_OK=\u00c4nderung\r\n", encoding));
+        ASSERT_TRUE(
+            WriteText(IniPath(), L"[Language]\r\n0x0407=GERMAN\r\n[GERMAN]\r\nIDS_OK=\u00c4nderung\r\n", encoding));
         EXPECT_EQ(L"\u00c4nderung", ToWide(LoadText(IDS_OK)));
         ASSERT_TRUE(DeleteFileW(IniPath().c_str()));
         EXPECT_EQ(L"OK", ToWide(LoadText(IDS_OK)));
