@@ -16,6 +16,11 @@ namespace {
 const DWORD kAcceptedControls = SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN | SERVICE_ACCEPT_SESSIONCHANGE;
 const DWORD kPendingWaitHintMs = 3000;
 const DWORD kWorkerStopTimeoutMs = 3000;
+// The worker's stack is reserved at this size instead of the program's 2 MB:
+// its own frames take a few kilobytes (three path buffers at most), and the
+// system's process creation and user environment calls of a launch, the
+// deepest it goes, stay well within it.
+const SIZE_T kWorkerStackReserveBytes = 256 * 1024;
 
 SERVICE_STATUS_HANDLE g_hStatus = NULL;
 SERVICE_STATUS g_status = { SERVICE_WIN32_OWN_PROCESS, 0, 0, NO_ERROR, 0, 0, 0 };
@@ -36,7 +41,8 @@ void ReportStatus(DWORD dwState, DWORD dwControls, BOOL bPending)
 // when the worker is still busy after the limit; it is left to the process exit.
 BOOL RunWorkerUntilStopped(HANDLE hStopEvent)
 {
-    CKernelHandle worker(CreateThread(NULL, 0, g_pfnServiceWorker, hStopEvent, 0, NULL));
+    CKernelHandle worker(CreateThread(NULL, kWorkerStackReserveBytes, g_pfnServiceWorker, hStopEvent,
+                                      STACK_SIZE_PARAM_IS_A_RESERVATION, NULL));
     WaitForSingleObject(hStopEvent, INFINITE);
     return !worker || WaitForSingleObject(worker.get(), kWorkerStopTimeoutMs) == WAIT_OBJECT_0;
 }

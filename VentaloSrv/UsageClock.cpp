@@ -29,15 +29,21 @@ void SignalTimeUpdate(UsageClock* c)
         g_platform.pfnSetEvent(c->hTimeUpdateEvent);
 }
 
-// The reminder point becomes the usage time plus the postponement.
+// The reminder point becomes the usage time plus the postponement, held at
+// the latest time a pair can hold.
 void Postpone(UsageClock* c)
 {
     UsageTimes& t = c->times;
-    DWORD dwTotal = t.PassedMinutes + t.DeferredMinutes;
-    t.CheckedHours = t.PassedHours + t.DeferredHours + dwTotal / 60;
-    t.CheckedMinutes = dwTotal % 60;
+    const DWORD dwOldHours = t.CheckedHours;
+    const DWORD dwOldMinutes = t.CheckedMinutes;
+    AddTime(t.PassedHours, t.PassedMinutes, t.DeferredHours, t.DeferredMinutes, &t.CheckedHours, &t.CheckedMinutes);
     SaveCheckedTime(t.CheckedHours, t.CheckedMinutes);
-    ResetReminded();
+    // A point already held at the top cannot move any further: the reminder
+    // acted on stays so, instead of coming back with every minute counted.
+    const bool bHeldAtTop = t.CheckedHours == kMaxHours && t.CheckedMinutes == kMaxMinutesOfHour &&
+                            dwOldHours == kMaxHours && dwOldMinutes == kMaxMinutesOfHour;
+    if (!bHeldAtTop)
+        ResetReminded();
 }
 
 void OnFuncEnable(UsageClock* c)
@@ -76,10 +82,9 @@ void CommitMinutes(UsageClock* c, DWORD dwMinutes)
 {
     UsageTimes& t = c->times;
     c->dAccumulatedSeconds -= dwMinutes * kSecondsPerMinute;
-    DWORD dwOldHours = t.PassedHours;
-    DWORD dwTotal = t.PassedMinutes + dwMinutes;
-    t.PassedHours += dwTotal / 60;
-    t.PassedMinutes = dwTotal % 60;
+    const DWORD dwOldHours = t.PassedHours;
+    // At the top the usage time stays there rather than wrap round to 0:00.
+    AddTime(t.PassedHours, t.PassedMinutes, 0, dwMinutes, &t.PassedHours, &t.PassedMinutes);
     SavePassedTime(t.PassedHours, t.PassedMinutes);
     if (t.PassedHours != dwOldHours)
         SignalTimeUpdate(c);

@@ -8,11 +8,9 @@ const UsageTimes kDefaultUsageTimes = { 0, 0, 5, 0, 1500, 0, 1500, 0 };
 
 namespace {
 
-const DWORD kMaxMinutes = 59;
-
 DWORD ClampMinutes(DWORD dwMinutes)
 {
-    return dwMinutes > kMaxMinutes ? kMaxMinutes : dwMinutes;
+    return dwMinutes > kMaxMinutesOfHour ? kMaxMinutesOfHour : dwMinutes;
 }
 
 // A pair of 0:00 would make a threshold or postponement of nothing; its
@@ -24,10 +22,12 @@ DWORD ClampPairMinutes(DWORD dwHours, DWORD dwMinutes)
     return ClampMinutes(dwMinutes);
 }
 
+// Only the right to set values: the setup may harden the key to grant the
+// service no more than that (reads open the key for query only).
 void WriteDword(LPCWSTR pszName, DWORD dwValue)
 {
     CRegistryKey key;
-    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_ALL_ACCESS, key.receive()) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_SET_VALUE, key.receive()) != ERROR_SUCCESS)
         return;
     RegSetValueExW(key.get(), pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
 }
@@ -65,6 +65,20 @@ BOOL IsReminderDue(const UsageTimes& t)
     if (t.PassedHours != t.CheckedHours)
         return t.PassedHours > t.CheckedHours;
     return t.PassedMinutes >= t.CheckedMinutes;
+}
+
+void AddTime(DWORD dwHours, DWORD dwMinutes, DWORD dwAddHours, DWORD dwAddMinutes, DWORD* pHours, DWORD* pMinutes)
+{
+    // In 64 bits nothing here can overflow: the hours stay below 2^33.
+    const ULONGLONG ullMinutes = static_cast<ULONGLONG>(dwMinutes) + dwAddMinutes;
+    const ULONGLONG ullHours = static_cast<ULONGLONG>(dwHours) + dwAddHours + ullMinutes / 60;
+    if (ullHours > kMaxHours) {
+        *pHours = kMaxHours;
+        *pMinutes = kMaxMinutesOfHour;
+        return;
+    }
+    *pHours = static_cast<DWORD>(ullHours);
+    *pMinutes = static_cast<DWORD>(ullMinutes % 60);
 }
 
 // Each value is written through its own open and close, so a failure of one

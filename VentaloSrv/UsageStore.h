@@ -26,6 +26,17 @@ void LoadUsageTimes(UsageTimes* pTimes);
 // The usage time is at or past the reminder point.
 BOOL IsReminderDue(const UsageTimes& times);
 
+// The latest time a pair can hold: usage and reminder point stop there
+// instead of wrapping round to 0:00.
+const DWORD kMaxHours = 0xFFFFFFFF;
+const DWORD kMaxMinutesOfHour = 59;
+
+// hours:minutes plus addHours:addMinutes, the minutes carried into the hours,
+// held at kMaxHours:kMaxMinutesOfHour when the sum lies beyond. The minutes
+// given are those of a pair (at most 59) or a count of minutes.
+void AddTime(DWORD dwHours, DWORD dwMinutes, DWORD dwAddHours, DWORD dwAddMinutes, DWORD* pHours,
+             DWORD* pMinutes);
+
 // Writes are best effort: a failure leaves the in-memory values in force.
 void SavePassedTime(DWORD dwHours, DWORD dwMinutes);
 void SaveCheckedTime(DWORD dwHours, DWORD dwMinutes);

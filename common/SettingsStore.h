@@ -7,8 +7,9 @@
 // HKEY_LOCAL_MACHINE; tests point it at a private key of their own.
 extern HKEY g_hSettingsRoot;
 
-// Reads a value of at most 4 bytes as a 32-bit number, whatever its stored
-// type. On failure *pValue is left as it was.
+// Reads a 32-bit number: a REG_DWORD, a REG_BINARY of exactly 4 bytes, or a
+// string (REG_SZ, REG_EXPAND_SZ) holding only a decimal number within 32 bits.
+// Any other type or length counts as missing: FALSE, *pValue left as it was.
 BOOL ReadRegistryDword(LPCWSTR pszName, DWORD* pValue);
 
 // Reads InstalledDir (at most 127 characters) into a MAX_PATH buffer.

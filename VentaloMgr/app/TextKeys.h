@@ -23,7 +23,7 @@ inline constexpr TextKey IDS_SETTINGPAGE_MESSAGE1 = {
     L"### is a program that gives you regular reminders to check and clean fan filters to help ensure optimized "
     L"cooling and system performance."};
 inline constexpr TextKey IDS_SETTINGPAGE_MESSAGE2 = {L"IDS_SETTINGPAGE_MESSAGE2", L"### status"};
-// Here "###" stands for the usage hours, formatted " %d ".
+// Here "###" stands for the usage hours (LoadUsageHoursText).
 inline constexpr TextKey IDS_SETTINGPAGE_MESSAGE3 = {L"IDS_SETTINGPAGE_MESSAGE3",
                                                      L"Estimated fan filter usage time: ### hour(s)"};
 inline constexpr TextKey IDS_SETTINGPAGE_RESET = {L"IDS_SETTINGPAGE_RESET", L"Reset the usage time."};

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ManagerPlatform.h"
+#include "Utf8Profile.h"
 
 CString g_strIniPath;
 CString g_strLangSection;
@@ -56,6 +57,16 @@ CString ReadIniString(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszFile, LPCWS
     // first section, and reads win.ini for a file without a name.
     if (IsEmptyName(pszSection) || IsEmptyName(pszKey) || IsEmptyName(pszFile))
         return CString(pszDefault);
+    std::vector<WCHAR> text;
+    if (ReadUtf8ProfileFile(pszFile, &text)) {
+        LPCWSTR pValue = nullptr;
+        size_t cchValue = 0;
+        if (!FindProfileValue(text, pszSection, pszKey, &pValue, &cchValue))
+            return CString(pszDefault);
+        if (cchValue >= static_cast<size_t>(kValueBufferLength))
+            cchValue = kValueBufferLength - 1;
+        return CString(pValue, static_cast<int>(cchValue));
+    }
     WCHAR szValue[kValueBufferLength];
     DWORD cch = GetPrivateProfileStringW(pszSection, pszKey, pszDefault ? pszDefault : L"", szValue,
                                          kValueBufferLength, pszFile);
@@ -92,6 +103,10 @@ void InitTexts(LPCWSTR pszDirectory)
     }
     g_strLangSection = ResolveLanguageSection(g_strIniPath);
     g_strProductTitle = LoadText(IDS_NAME_VENTALOMGR);
+    // A second start finds the running manager's dialog by this title: an
+    // empty one would match any untitled dialog of another program.
+    if (g_strProductTitle.IsEmpty())
+        g_strProductTitle = IDS_NAME_VENTALOMGR.pszDefault;
 }
 
 CString LoadText(LPCWSTR pszKey, LPCWSTR pszDefault)
@@ -113,5 +128,19 @@ CString LoadTitledText(const TextKey& key)
 {
     CString strText = LoadText(key);
     ReplacePlaceholder(strText, g_strProductTitle);
+    return strText;
+}
+
+CString FormatUsageHours(DWORD dwHours)
+{
+    CString strHours;
+    strHours.Format(L" %u ", static_cast<unsigned int>(dwHours));
+    return strHours;
+}
+
+CString LoadUsageHoursText(DWORD dwHours)
+{
+    CString strText = LoadText(IDS_SETTINGPAGE_MESSAGE3);
+    ReplacePlaceholder(strText, FormatUsageHours(dwHours));
     return strText;
 }

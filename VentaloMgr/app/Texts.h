@@ -26,7 +26,7 @@ CString FormatLanguageKey(LANGID wLangId);
 CString ResolveLanguageSection(LPCWSTR pszFile);
 
 // Start-up: g_strIniPath from the directory, then g_strLangSection, then
-// g_strProductTitle. Only an absolute directory ending in a backslash (a
+// g_strProductTitle (its default when the file gives an empty one). Only an absolute directory ending in a backslash (a
 // drive path "C:\dir\" or a share "\\server\share\") is read; for any
 // other, g_strIniPath stays empty and every text is its default.
 void InitTexts(LPCWSTR pszDirectory);
@@ -42,3 +42,11 @@ int ReplacePlaceholder(CString& strText, LPCWSTR pszReplacement);
 
 // LoadText with every "###" replaced by the product title.
 CString LoadTitledText(const TextKey& key);
+
+// The usage hours as the hours line shows them: one blank, the unsigned
+// decimal number, one blank. The registry holds them as 32-bit unsigned
+// numbers, so 0xFFFFFFFF is 4294967295 hours, never a negative count.
+CString FormatUsageHours(DWORD dwHours);
+
+// IDS_SETTINGPAGE_MESSAGE3 with every "###" replaced by FormatUsageHours.
+CString LoadUsageHoursText(DWORD dwHours);

@@ -43,10 +43,7 @@ void CWelcomeDlg::DrawHoursLine(CTextGraphics& graphics)
     DWORD dwHours = 0;
     if (!ReadRegistryDword(VALUE_PASSED_HOURS, &dwHours))
         dwHours = 0;
-    CString number;
-    number.Format(L" %d ", static_cast<int>(dwHours));
-    CString line = LoadText(IDS_SETTINGPAGE_MESSAGE3);
-    ReplacePlaceholder(line, number);
+    const CString line = LoadUsageHoursText(dwHours);
     const RECT rc = HoursRect();
     DrawPageText(graphics, line, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, kAlignLeftMiddle);
 }

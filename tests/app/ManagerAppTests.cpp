@@ -10,6 +10,7 @@
 #include "DialogState.h"
 #include "MainFrame.h"
 #include "ManagerPlatform.h"
+#include "TestPaths.h"
 #include "TestSettings.h"
 #include "TestTiming.h"
 #include "VentaloMgrApp.h"
@@ -153,6 +154,37 @@ TEST_F(ManagerApp, AStartBesideARunningManagerWithoutADialogIsRefused)
     EXPECT_EQ(nullptr, FindWindowW(kFrameClass, kFrameTitle));
     EXPECT_FALSE(EventExists(kUserExecutedEvent));
     EXPECT_EQ(0, app.ExitInstance());
+    EXPECT_TRUE(EventExists(kAppEvent)) << "the running manager's event is untouched";
+}
+
+// A universe.ini whose product title is empty: a second start must still
+// look for the running manager's dialog by the default title, never for any
+// untitled dialog, which may be another program's.
+TEST_F(ManagerApp, AnEmptyTitleNeverClosesAnotherProgramsUntitledDialog)
+{
+    ScopedTempDirectory installation;
+    const std::wstring ini = installation.Path() + L"universe.ini";
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Language", L"0x0400", L"EMPTYTITLE", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"EMPTYTITLE", L"IDS_NAME_VENTALOMGR", L"", ini.c_str()));
+    ScopedSettingsRoot settings;
+    settings.SetString(L"InstalledDir", installation.Path());
+
+    // Another program's untitled dialog, and a manager said to be running.
+    HWND hOther = CreateWindowExW(0, L"#32770", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hOther);
+    CKernelHandle running(CreateEventW(nullptr, FALSE, FALSE, kAppEvent));
+    ASSERT_TRUE(running);
+    ASSERT_NE(ERROR_ALREADY_EXISTS, GetLastError()) << "no manager may run beside this test";
+
+    CVentaloMgrApp app;
+    app.m_hInstance = GetModuleHandleW(nullptr);
+    app.m_lpCmdLine = L"";
+    EXPECT_FALSE(app.InitInstance()) << "no running manager's dialog to talk to";
+    EXPECT_EQ(0, app.ExitInstance());
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, hOther, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the untitled dialog was told to close";
+    EXPECT_TRUE(IsWindow(hOther));
+    DestroyWindow(hOther);
     EXPECT_TRUE(EventExists(kAppEvent)) << "the running manager's event is untouched";
 }
 

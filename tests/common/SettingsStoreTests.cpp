@@ -22,19 +22,58 @@ struct DwordCase {
     DWORD expectedValue;
 };
 
+std::vector<BYTE> Utf16(const std::wstring& text, bool terminated = true)
+{
+    std::vector<BYTE> bytes;
+    for (wchar_t ch : text) {
+        bytes.push_back(static_cast<BYTE>(ch & 0xFF));
+        bytes.push_back(static_cast<BYTE>(ch >> 8));
+    }
+    if (terminated) {
+        bytes.push_back(0);
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
 }  // namespace
 
-TEST(ReadRegistryDword, ReadsFourByteValuesWhateverTheirType)
+// A number is a REG_DWORD, four bytes of REG_BINARY, or a string holding just
+// a decimal number; every other value counts as missing.
+TEST(ReadRegistryDword, ReadsNumbersOnlyFromTheirOwnTypesOrDecimalStrings)
 {
     const std::vector<DwordCase> cases = {
         {"dword", REG_DWORD, {0x07, 0, 0, 0}, true, 7},
         {"dword at the top of the range", REG_DWORD, {0xFF, 0xFF, 0xFF, 0xFF}, true, 0xFFFFFFFF},
+        {"dword of two bytes", REG_DWORD, {0x01, 0}, false, kUntouched},
         {"binary of four bytes", REG_BINARY, {0x2A, 0, 0, 0}, true, 42},
-        {"string of one character and its terminator", REG_SZ, {'1', 0, 0, 0}, true, 0x31},
-        {"two bytes read zero-extended", REG_BINARY, {0x34, 0x12}, true, 0x1234},
-        {"empty value", REG_BINARY, {}, true, 0},
-        {"qword is longer than four bytes", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, false, kUntouched},
-        {"string longer than four bytes", REG_SZ, {'1', 0, '2', 0, 0, 0}, false, kUntouched},
+        {"binary of three bytes", REG_BINARY, {0x01, 0, 0}, false, kUntouched},
+        {"binary of two bytes", REG_BINARY, {0x34, 0x12}, false, kUntouched},
+        {"empty binary", REG_BINARY, {}, false, kUntouched},
+        {"binary of eight bytes", REG_BINARY, {1, 0, 0, 0, 0, 0, 0, 0}, false, kUntouched},
+        {"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, false, kUntouched},
+        {"big-endian dword", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 1}, false, kUntouched},
+        {"no type, four bytes", REG_NONE, {1, 0, 0, 0}, false, kUntouched},
+        {"string \"1\"", REG_SZ, Utf16(L"1"), true, 1},
+        {"string \"0\"", REG_SZ, Utf16(L"0"), true, 0},
+        {"string \"12\"", REG_SZ, Utf16(L"12"), true, 12},
+        {"string of the top of the range", REG_SZ, Utf16(L"4294967295"), true, 0xFFFFFFFF},
+        {"string with leading zeros", REG_SZ, Utf16(L"0001500"), true, 1500},
+        {"string without its terminator", REG_SZ, Utf16(L"25", false), true, 25},
+        {"expandable string", REG_EXPAND_SZ, Utf16(L"5"), true, 5},
+        {"string past the top of the range", REG_SZ, Utf16(L"4294967296"), false, kUntouched},
+        {"string far past the top", REG_SZ, Utf16(L"99999999999"), false, kUntouched},
+        {"string of letters", REG_SZ, Utf16(L"abc"), false, kUntouched},
+        {"string with a leading blank", REG_SZ, Utf16(L" 12"), false, kUntouched},
+        {"string with a trailing blank", REG_SZ, Utf16(L"12 "), false, kUntouched},
+        {"string with a sign", REG_SZ, Utf16(L"+1"), false, kUntouched},
+        {"negative string", REG_SZ, Utf16(L"-1"), false, kUntouched},
+        {"hexadecimal string", REG_SZ, Utf16(L"0x10"), false, kUntouched},
+        {"digits then letters", REG_SZ, Utf16(L"12abc"), false, kUntouched},
+        {"empty string", REG_SZ, Utf16(L""), false, kUntouched},
+        {"string of no bytes at all", REG_SZ, {}, false, kUntouched},
+        {"string longer than any number", REG_SZ, Utf16(L"00000000000000000000001"), false, kUntouched},
+        {"multi-string", REG_MULTI_SZ, {'1', 0, 0, 0, 0, 0}, false, kUntouched},
     };
     for (const DwordCase& c : cases) {
         SCOPED_TRACE(c.description);

@@ -7,11 +7,13 @@
 #include "DialogHost.h"
 #include "DialogState.h"
 #include "DisplayScale.h"
+#include "ManagerPlatform.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +48,23 @@ struct DrawnArea {
     RECT rc;
     int nMinInk;
 };
+
+// The texts the page draws, with the top of each one's layout rectangle.
+struct DrawnText {
+    std::wstring text;
+    float fTop;
+};
+
+std::vector<DrawnText>* g_pDrawn = nullptr;
+
+Gdiplus::GpStatus WINGDIPAPI RecordDrawString(Gdiplus::GpGraphics* pGraphics, const WCHAR* pszText, INT nLength,
+                                              const Gdiplus::GpFont* pFont, const Gdiplus::RectF* pLayout,
+                                              const Gdiplus::GpStringFormat* pFormat, const Gdiplus::GpBrush* pBrush)
+{
+    if (g_pDrawn && pszText && pLayout)
+        g_pDrawn->push_back({nLength < 0 ? std::wstring(pszText) : std::wstring(pszText, nLength), pLayout->Y});
+    return g_systemManagerPlatform.pfnGdipDrawString(pGraphics, pszText, nLength, pFont, pLayout, pFormat, pBrush);
+}
 
 }  // namespace
 
@@ -170,5 +189,40 @@ TEST_F(SettingsPageTest, TheTextsAndTheCheckBoxLandInTheirRectanglesOfTheBackBuf
             EXPECT_TRUE(SavePng(back, path));
             std::printf("saved %s\n", Narrow(path.c_str()).c_str());
         }
+    }
+}
+
+// PassedHours is a 32-bit unsigned number: its top shows as 4294967295
+// hours, and a value above 2^31 as the count it is, never as a negative one.
+TEST_F(SettingsPageTest, TheHoursLineShowsTheStoredHoursUnsigned)
+{
+    const struct {
+        DWORD dwHours;
+        const wchar_t* pszLine;
+    } cases[] = {
+        {0xFFFFFFFF, L"Estimated fan filter usage time:  4294967295  hour(s)"},
+        {0x80000000, L"Estimated fan filter usage time:  2147483648  hour(s)"},
+        {1234, L"Estimated fan filter usage time:  1234  hour(s)"},
+    };
+    SetDialogScale(1.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dwHours);
+        m_settings.SetDword(L"PassedHours", c.dwHours);
+        std::vector<DrawnText> drawn;
+        g_pDrawn = &drawn;
+        g_managerPlatform.pfnGdipDrawString = RecordDrawString;
+        {
+            CComposedPage page;
+            EXPECT_TRUE(page.Compose(DialogStateSettingsOn));
+        }
+        g_managerPlatform = g_systemManagerPlatform;
+        g_pDrawn = nullptr;
+        std::vector<std::wstring> hoursLines;
+        for (const DrawnText& text : drawn) {
+            if (text.fTop == static_cast<float>(Px(214)))
+                hoursLines.push_back(text.text);
+        }
+        ASSERT_EQ(1u, hoursLines.size());
+        EXPECT_EQ(c.pszLine, hoursLines[0]);
     }
 }

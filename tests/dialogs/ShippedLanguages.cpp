@@ -36,8 +36,7 @@ std::wstring UseShippedLanguage(const std::wstring& directory, const std::wstrin
 
 std::vector<std::wstring> CurrentLanguageTexts(DWORD dwHours)
 {
-    CString hours;
-    hours.Format(L" %d ", static_cast<int>(dwHours));
+    const CString hours = FormatUsageHours(dwHours);
     std::vector<std::wstring> texts;
     for (const TextKey& key : kEveryTextKey) {
         CString text = LoadText(key);

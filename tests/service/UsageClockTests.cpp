@@ -111,12 +111,19 @@ TEST_F(UsageClockTest, StartReadsTheSwitchAndTheValues)
         bool stored;
         DWORD value;
         BOOL allow;
+        const wchar_t* text;  // stored as a string instead of a number
     };
-    const Case cases[] = {{false, 0, FALSE}, {true, 0, FALSE}, {true, 1, TRUE}, {true, 2, FALSE}};
+    // "reg add ... /d 1" without a type stores the string "1": reminders on,
+    // not the character code 0x31.
+    const Case cases[] = {{false, 0, FALSE, nullptr}, {true, 0, FALSE, nullptr}, {true, 1, TRUE, nullptr},
+                          {true, 2, FALSE, nullptr},  {true, 1, TRUE, L"1"},     {true, 0, FALSE, L"0"},
+                          {true, 0, FALSE, L"on"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
+        SCOPED_TRACE(testing::Message() << c.value << (c.text ? " as a string" : ""));
         root.DeleteValue(VALUE_ALLOW_REMINDING);
-        if (c.stored)
+        if (c.text)
+            root.SetString(VALUE_ALLOW_REMINDING, c.text);
+        else if (c.stored)
             root.SetDword(VALUE_ALLOW_REMINDING, c.value);
         ResetReminderFlags({!c.allow, FALSE, 0});
         Start();
@@ -287,6 +294,10 @@ const UsageTimes kThreeHours = {3, 20, 5, 0, 10, 15, 12, 0};
 const UsageTimes kThreeHoursReset = {0, 0, 5, 0, 10, 15, 10, 15};
 const UsageTimes kZeroHours = {0, 40, 5, 0, 10, 15, 12, 0};
 const UsageTimes kZeroHoursReset = {0, 0, 5, 0, 10, 15, 10, 15};
+// Near the top of the hours: the postponement would carry past 0xFFFFFFFF.
+const UsageTimes kDueNearTop = {0xFFFFFFFE, 30, 5, 10, 1500, 0, 0xFFFFFFFE, 0};
+const UsageTimes kDueNearTopPostponed = {0xFFFFFFFE, 30, 5, 10, 1500, 0, 0xFFFFFFFF, 59};
+const UsageTimes kDueAtTop = {0xFFFFFFFF, 59, 5, 0, 1500, 0, 0xFFFFFFFF, 59};
 
 void StoreTimes(ScopedSettingsRoot& root, const UsageTimes& t)
 {
@@ -323,6 +334,14 @@ TEST_F(UsageClockTest, EachWaitResultDoesWhatTheUserAsked)
          kNotWritten, TRUE, FALSE, false, true, false},
         {"remind later when not due does nothing", kNotDue, TRUE, TRUE, WAIT_OBJECT_0 + WaitRemindLater, TRUE,
          kNotDue, kNotWritten, TRUE, TRUE, false, false, false},
+        {"remind later near the top holds the point at the top", kDueNearTop, TRUE, TRUE,
+         WAIT_OBJECT_0 + WaitRemindLater, TRUE, kDueNearTopPostponed, kNotWritten, TRUE, FALSE, false, true, false},
+        {"enable when off and due near the top holds the point at the top", kDueNearTop, FALSE, TRUE,
+         WAIT_OBJECT_0 + WaitFuncEnable, TRUE, kDueNearTopPostponed, 1, TRUE, FALSE, false, true, false},
+        // The point cannot move: the reminder stays acted on rather than
+        // coming back with every minute.
+        {"remind later with the point already at the top", kDueAtTop, TRUE, TRUE, WAIT_OBJECT_0 + WaitRemindLater,
+         TRUE, kDueAtTop, kNotWritten, TRUE, TRUE, false, true, false},
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.description);
@@ -446,6 +465,37 @@ TEST_F(UsageClockTest, FirstWakeUpOfAnyKindRunsTheDueCheckOnce)
     EXPECT_FALSE(HandleWaitResult(&clock, WAIT_OBJECT_0 + WaitStop));
     EXPECT_EQ(0u, Launches());
     EXPECT_FALSE(ReadReminderFlags().bReminded);
+}
+
+// The usage time stops at 0xFFFFFFFF:59 instead of wrapping round to 0:00,
+// which would wipe the usage and a due reminder with it.
+TEST_F(UsageClockTest, AMinuteCommittedAtTheTopKeepsTheUsageTimeThere)
+{
+    struct Case {
+        DWORD hours, minutes;
+        DWORD newHours, newMinutes;
+        bool update;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFE, 59, 0xFFFFFFFF, 0, true},
+        {0xFFFFFFFF, 58, 0xFFFFFFFF, 59, false},
+        {0xFFFFFFFF, 59, 0xFFFFFFFF, 59, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hours << ":" << c.minutes);
+        root.SetDword(VALUE_PASSED_HOURS, c.hours);
+        root.SetDword(VALUE_PASSED_MINUTES, c.minutes);
+        Start();
+        for (int tick = 1; tick <= 6; ++tick)
+            TickAfter(10000);
+        EXPECT_EQ(c.newHours, clock.times.PassedHours);
+        EXPECT_EQ(c.newMinutes, clock.times.PassedMinutes);
+        EXPECT_EQ(c.newHours, Stored(VALUE_PASSED_HOURS));
+        EXPECT_EQ(c.newMinutes, Stored(VALUE_PASSED_MINUTES));
+        EXPECT_EQ(c.update, TimeUpdateSignalled());
+        EXPECT_TRUE(IsReminderDue(clock.times)) << "the due reminder stays due";
+        EXPECT_EQ(0.0, clock.dAccumulatedSeconds) << "the minute is counted all the same";
+    }
 }
 
 TEST_F(UsageClockTest, ACommittedMinuteRunsTheDueCheck)

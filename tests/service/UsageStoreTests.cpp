@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ScopedHandles.h"
 #include "SettingsStore.h"
 #include "TestSettings.h"
 #include "UsageStore.h"
@@ -77,12 +78,17 @@ TEST(LoadUsageTimes, ClampsEachValueAgainstTheFieldsAsTheyStand)
          {Dword(VALUE_REMINDING_HOURS, 0), Dword(VALUE_REMINDING_MINUTES, 0), Dword(VALUE_CHECKED_HOURS, 0),
           Dword(VALUE_CHECKED_MINUTES, 0)},
          {0, 0, 5, 0, 0, 1, 0, 1}},
-        {"wrong types of four bytes are read as numbers",
-         {{VALUE_PASSED_HOURS, REG_BINARY, {0x2A, 0, 0, 0}}, {VALUE_PASSED_MINUTES, REG_SZ, {'7', 0, 0, 0}}},
-         {42, 0x37, 5, 0, 1500, 0, 1500, 0}},
+        {"four bytes of binary are a number, a string is the decimal number it holds",
+         {{VALUE_PASSED_HOURS, REG_BINARY, {0x2A, 0, 0, 0}}, {VALUE_PASSED_MINUTES, REG_SZ, {'7', 0, 0, 0}},
+          {VALUE_REMINDING_HOURS, REG_SZ, {'2', 0, '0', 0, '0', 0, 0, 0}}},
+         {42, 7, 5, 0, 200, 0, 1500, 0}},
+        {"a string that is no number, and binary of three bytes, count as missing",
+         {{VALUE_PASSED_HOURS, REG_SZ, {'a', 0, 'b', 0, 'c', 0, 0, 0}}, {VALUE_PASSED_MINUTES, REG_BINARY, {9, 0, 0}},
+          {VALUE_CHECKED_HOURS, REG_SZ, {' ', 0, '1', 0, '2', 0, 0, 0}}},
+         {0, 0, 5, 0, 1500, 0, 1500, 0}},
         {"values longer than four bytes are not read",
          {{VALUE_PASSED_HOURS, REG_QWORD, {9, 0, 0, 0, 0, 0, 0, 0}},
-          {VALUE_REMINDING_HOURS, REG_SZ, {'1', 0, '2', 0, 0, 0}},
+          {VALUE_REMINDING_HOURS, REG_BINARY, {'1', 0, '2', 0, 0, 0}},
           Dword(VALUE_CHECKED_HOURS, 7)},
          {0, 0, 5, 0, 1500, 0, 1500, 0}},
     };
@@ -134,6 +140,38 @@ TEST(IsReminderDue, ComparesHoursFirstThenMinutes)
     }
 }
 
+TEST(AddTime, CarriesTheMinutesAndHoldsAtTheTop)
+{
+    struct AddCase {
+        DWORD hours, minutes, addHours, addMinutes;
+        DWORD sumHours, sumMinutes;
+    };
+    const AddCase cases[] = {
+        {12, 50, 5, 20, 18, 10},
+        {6, 59, 0, 1, 7, 0},
+        {0, 0, 0, 0, 0, 0},
+        {0, 30, 0, 150, 3, 0},
+        {0xFFFFFFFE, 59, 0, 1, 0xFFFFFFFF, 0},
+        {0xFFFFFFFF, 58, 0, 1, 0xFFFFFFFF, 59},
+        {0xFFFFFFFF, 59, 0, 1, 0xFFFFFFFF, 59},
+        {0xFFFFFFFF, 0, 0, 0, 0xFFFFFFFF, 0},
+        {0xFFFFFFFE, 30, 0, 45, 0xFFFFFFFF, 15},
+        {0xFFFFFFFE, 30, 1, 30, 0xFFFFFFFF, 59},
+        {0xFFFFFFFE, 30, 5, 10, 0xFFFFFFFF, 59},
+        {0xFFFFFFFF, 59, 0xFFFFFFFF, 59, 0xFFFFFFFF, 59},
+        {0, 0, 0xFFFFFFFF, 59, 0xFFFFFFFF, 59},
+        {1, 0, 0xFFFFFFFF, 0, 0xFFFFFFFF, 59},
+    };
+    for (const AddCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hours << ":" << c.minutes << " + " << c.addHours << ":"
+                                        << c.addMinutes);
+        DWORD hours = 0, minutes = 0;
+        AddTime(c.hours, c.minutes, c.addHours, c.addMinutes, &hours, &minutes);
+        EXPECT_EQ(c.sumHours, hours);
+        EXPECT_EQ(c.sumMinutes, minutes);
+    }
+}
+
 TEST(SaveUsageValues, WritesDwordsAndLosesThemSilentlyWithoutTheKey)
 {
     ScopedSettingsRoot root;
@@ -161,6 +199,114 @@ TEST(SaveUsageValues, WritesDwordsAndLosesThemSilentlyWithoutTheKey)
     SaveCheckedTime(3, 4);
     SaveAllowReminding(TRUE);
     EXPECT_FALSE(root.KeyExists());
+}
+
+namespace {
+
+// The key's access list replaced by one entry that grants the current user
+// exactly the given rights, as a setup hardening the key for the service's
+// account would; the original list comes back at the end. The handle kept
+// open to the key was opened before, with every right, so the test can still
+// read what was written and restore the list.
+class HardenedKey {
+public:
+    HardenedKey(const std::wstring& keyPath, REGSAM rights)
+    {
+        EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0,
+                                               KEY_ALL_ACCESS | WRITE_DAC | READ_CONTROL, m_key.receive()));
+        DWORD cbOriginal = 0;
+        RegGetKeySecurity(m_key.get(), DACL_SECURITY_INFORMATION, NULL, &cbOriginal);
+        m_original.resize(cbOriginal);
+        EXPECT_EQ(ERROR_SUCCESS, RegGetKeySecurity(m_key.get(), DACL_SECURITY_INFORMATION, m_original.data(),
+                                                   &cbOriginal));
+        Grant(rights);
+    }
+    ~HardenedKey()
+    {
+        if (m_key && !m_original.empty())
+            RegSetKeySecurity(m_key.get(), DACL_SECURITY_INFORMATION, m_original.data());
+    }
+    HardenedKey(const HardenedKey&) = delete;
+    HardenedKey& operator=(const HardenedKey&) = delete;
+
+    DWORD Get(const wchar_t* name) const
+    {
+        DWORD value = 0xFFFFFFFF, type = 0, size = sizeof(value);
+        RegQueryValueExW(m_key.get(), name, NULL, &type, reinterpret_cast<BYTE*>(&value), &size);
+        return value;
+    }
+
+private:
+    void Grant(REGSAM rights)
+    {
+        CKernelHandle token;
+        ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.receive()));
+        DWORD cbUser = 0;
+        GetTokenInformation(token.get(), TokenUser, NULL, 0, &cbUser);
+        std::vector<BYTE> user(cbUser);
+        ASSERT_TRUE(GetTokenInformation(token.get(), TokenUser, user.data(), cbUser, &cbUser));
+        PSID pSid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+
+        std::vector<BYTE> acl(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(pSid));
+        PACL pAcl = reinterpret_cast<PACL>(acl.data());
+        ASSERT_TRUE(InitializeAcl(pAcl, static_cast<DWORD>(acl.size()), ACL_REVISION));
+        ASSERT_TRUE(AddAccessAllowedAce(pAcl, ACL_REVISION, rights, pSid));
+        SECURITY_DESCRIPTOR sd;
+        ASSERT_TRUE(InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
+        ASSERT_TRUE(SetSecurityDescriptorDacl(&sd, TRUE, pAcl, FALSE));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetKeySecurity(m_key.get(), DACL_SECURITY_INFORMATION, &sd));
+    }
+
+    CRegistryKey m_key;
+    std::vector<BYTE> m_original;
+};
+
+}  // namespace
+
+// The service asks for what it uses: query to read a value, set to write one.
+// A key that grants it exactly that (or only set, for the writes) works;
+// asking for full access would be refused.
+TEST(SaveUsageValues, WorkOnAKeyGrantingOnlyWhatTheServiceUses)
+{
+    struct RightsCase {
+        const char* description;
+        REGSAM rights;
+        bool reads;
+    };
+    const RightsCase cases[] = {
+        {"query and set value", KEY_QUERY_VALUE | KEY_SET_VALUE, true},
+        {"set value only", KEY_SET_VALUE, false},
+    };
+    for (const RightsCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        ScopedSettingsRoot root;
+        root.SetDword(VALUE_PASSED_HOURS, 12);
+        root.SetDword(VALUE_REMINDING_HOURS, 100);
+        root.SetDword(VALUE_ALLOW_REMINDING, 1);
+        HardenedKey key(root.KeyPath(), c.rights);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        HKEY hFull = NULL;
+        ASSERT_EQ(ERROR_ACCESS_DENIED, RegOpenKeyExW(g_hSettingsRoot, kVentaloKeyPath, 0, KEY_ALL_ACCESS, &hFull))
+            << "the key is hardened";
+
+        UsageTimes times = kDefaultUsageTimes;
+        LoadUsageTimes(&times);
+        DWORD allow = 0;
+        EXPECT_EQ(c.reads, ReadRegistryDword(VALUE_ALLOW_REMINDING, &allow) != FALSE);
+        if (c.reads)
+            EXPECT_EQ((UsageTimes{12, 0, 5, 0, 100, 0, 1500, 0}), times);
+        else
+            EXPECT_EQ(kDefaultUsageTimes, times);
+
+        SavePassedTime(21, 22);
+        SaveCheckedTime(1505, 20);
+        SaveAllowReminding(FALSE);
+        EXPECT_EQ(21u, key.Get(VALUE_PASSED_HOURS));
+        EXPECT_EQ(22u, key.Get(VALUE_PASSED_MINUTES));
+        EXPECT_EQ(1505u, key.Get(VALUE_CHECKED_HOURS));
+        EXPECT_EQ(20u, key.Get(VALUE_CHECKED_MINUTES));
+        EXPECT_EQ(0u, key.Get(VALUE_ALLOW_REMINDING));
+    }
 }
 
 // The names the setup and the manager use, written out here rather than taken

@@ -32,6 +32,8 @@ public:
     bool GetDword(const wchar_t* name, DWORD* value) const;
     bool HasValue(const wchar_t* name) const;
     bool KeyExists() const;
+    // The product's key under HKEY_CURRENT_USER.
+    std::wstring KeyPath() const { return m_rootPath + L"\\" + kVentaloKeyPath; }
 
 private:
     HKEY OpenKey() const;

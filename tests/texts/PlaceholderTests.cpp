@@ -75,11 +75,54 @@ TEST_F(TextsTest, DefaultsWithTheProductTitleAndTheUsageHours)
     }
 
     // The usage hours line takes the number between blanks, not the title.
-    CString hours;
-    hours.Format(L" %d ", 1500);
-    CString line = LoadText(IDS_SETTINGPAGE_MESSAGE3);
-    EXPECT_EQ(1, ReplacePlaceholder(line, hours));
-    EXPECT_EQ(L"Estimated fan filter usage time:  1500  hour(s)", ToWide(line));
+    EXPECT_EQ(L"Estimated fan filter usage time:  1500  hour(s)", ToWide(LoadUsageHoursText(1500)));
+}
+
+// The hours are a 32-bit unsigned number: the top of the range and the values
+// above 2^31 show as the counts they are, never as negative numbers.
+TEST_F(TextsTest, UsageHoursAreShownUnsigned)
+{
+    InitTexts(dir.Path().c_str());
+    const struct {
+        DWORD hours;
+        const wchar_t* expected;
+    } cases[] = {
+        {0, L" 0 "},
+        {1500, L" 1500 "},
+        {0x7FFFFFFF, L" 2147483647 "},
+        {0x80000000, L" 2147483648 "},
+        {0xFFFFFFFF, L" 4294967295 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hours);
+        EXPECT_EQ(c.expected, ToWide(FormatUsageHours(c.hours)));
+        EXPECT_EQ(std::wstring(L"Estimated fan filter usage time: ") + c.expected + L" hour(s)",
+                  ToWide(LoadUsageHoursText(c.hours)));
+    }
+}
+
+// The title names the running manager's dialog for a second start: an empty
+// or blank one in the file falls back to the default, other texts stay as
+// the file has them.
+TEST_F(TextsTest, AnEmptyProductTitleFallsBackToTheDefault)
+{
+    const struct {
+        const char* description;
+        const char* line;
+        const wchar_t* title;
+    } cases[] = {
+        {"empty", "IDS_NAME_VENTALOMGR=\r\n", L"Norvik Ventalo"},
+        {"blanks only", "IDS_NAME_VENTALOMGR=   \r\n", L"Norvik Ventalo"},
+        {"translated", "IDS_NAME_VENTALOMGR=Ventalo Pro\r\n", L"Ventalo Pro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        ASSERT_TRUE(WriteIni(std::string("[Language]\r\n0x0409=TEST\r\n[TEST]\r\nIDS_CANCEL=\r\n") + c.line));
+        InitTexts(dir.Path().c_str());
+        EXPECT_EQ(c.title, ToWide(g_strProductTitle));
+        EXPECT_EQ(std::wstring(c.title) + L" status", ToWide(LoadTitledText(IDS_SETTINGPAGE_MESSAGE2)));
+        EXPECT_EQ(L"", ToWide(LoadText(IDS_CANCEL))) << "other empty texts are the file's";
+    }
 }
 
 TEST_F(TextsTest, TranslatedTitleHoldingThePlaceholderIsInsertedAsItIs)
