@@ -281,6 +281,23 @@ bool IsDeletionPending(const std::wstring& path)
     return false;
 }
 
+std::vector<std::wstring> FinishingFolders()
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::vector<std::wstring> folders;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((std::wstring(temp) + L"~VentaloUninstall{*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return folders;
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            folders.push_back(std::wstring(temp) + data.cFileName + L"\\");
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return folders;
+}
+
 void SetupTest::SetUp()
 {
     UseDirectory(DefaultInstallDir(), VendorDir());
@@ -319,6 +336,12 @@ void SetupTest::CleanMachine()
         RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kListKey, view, 0);
     }
     DeleteFileW(ShortcutPath().c_str());
+    // The finishing copies a restart would remove, so that each test sees
+    // only its own.
+    for (const std::wstring& folder : FinishingFolders()) {
+        DeleteFileW((folder + kUninstallerName).c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
     // What a test left for a restart the prefix never sees must not strike
     // the next test's files when Wine starts the prefix again.
     CRegistryKey sessionManager = OpenMachineKey(kSessionManagerKey, KEY_SET_VALUE, KEY_WOW64_64KEY);

@@ -117,6 +117,11 @@ private:
     CDesktopHandle m_desktop;
 };
 
+// The folders in %TEMP% ("~VentaloUninstall{<GUID>}", trailing backslash)
+// whose uninstaller copy finishes for an uninstaller run in place; each is
+// left for a restart to remove, which the test's prefix never sees.
+std::vector<std::wstring> FinishingFolders();
+
 // Whether the file is scheduled for deletion at the next restart.
 bool IsDeletionPending(const std::wstring& path);
 

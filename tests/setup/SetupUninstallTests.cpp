@@ -11,26 +11,6 @@
 
 namespace {
 
-// The folders in %TEMP% ("~VentaloUninstall{<GUID>}") whose uninstaller copy
-// finishes for an uninstaller run in place; each is left for a restart to
-// remove, which the test's prefix never sees.
-std::vector<std::wstring> FinishingFolders()
-{
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    std::vector<std::wstring> folders;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((std::wstring(temp) + L"~VentaloUninstall{*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return folders;
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            folders.push_back(std::wstring(temp) + data.cFileName + L"\\");
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return folders;
-}
-
 // The command line of the entry's QuietUninstallString, as a roll-out runs
 // it and waits for it: when it returns, its work is done.
 void UninstallWithListEntryCommand(const std::wstring& directory)
@@ -54,9 +34,10 @@ void UninstallWithListEntryCommand(const std::wstring& directory)
     const std::vector<std::wstring> folders = FinishingFolders();
     EXPECT_FALSE(folders.empty()) << "the copy ran from a folder of its own";
     for (const std::wstring& folder : folders) {
-        // The copy and then its folder go at the next restart.
+        // The copy and then its folder go at the next restart, as the copy
+        // says once it has removed the directory.
+        EXPECT_TRUE(WaitUntil([&] { return IsDeletionPending(folder.substr(0, folder.size() - 1)); }, 10000));
         EXPECT_TRUE(IsDeletionPending(folder + kUninstallerName));
-        EXPECT_TRUE(IsDeletionPending(folder.substr(0, folder.size() - 1)));
         const std::wstring copy = folder + kUninstallerName;
         WaitUntil([&] { return DeleteFileW(copy.c_str()) || !FileExists(copy); }, 10000);
         RemoveDirectoryW(folder.c_str());
