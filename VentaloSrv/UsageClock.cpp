@@ -1,6 +1,7 @@
 #include "UsageClock.h"
 
 #include "ReminderState.h"
+#include "ScopedHandles.h"
 #include "ServicePlatform.h"
 #include "SettingsStore.h"
 #include "VentaloNames.h"
@@ -131,9 +132,33 @@ HANDLE* WaitSlot(UsageClock* c, int nPosition)
         return &c->events.hTimeReset;
     case WaitRemindLater:
         return &c->events.hRemindLater;
-    default:
+    case WaitConfigUpdate:
         return &c->events.hConfigUpdate;
+    default:
+        return &c->hManager;
     }
+}
+
+// The manager ended without any decision (closed from outside, replaced by a
+// second start, ended at logoff, crashed): the reminder counts as never
+// shown, and is due again after a short grace.
+void OnManagerEnded(UsageClock* c)
+{
+    CKernelHandle ended(c->hManager);
+    c->hManager = NULL;
+    if (c->bManagerDecided || !IsReminderDue(c->times))
+        return;
+    UsageTimes& t = c->times;
+    if (60 - t.PassedMinutes >= kShortestGraceMinutes) {
+        t.CheckedHours = t.PassedHours + 1;
+        t.CheckedMinutes = 0;
+    } else {
+        const DWORD dwTotal = t.PassedMinutes + kShortestGraceMinutes;
+        t.CheckedHours = t.PassedHours + dwTotal / 60;
+        t.CheckedMinutes = dwTotal % 60;
+    }
+    SaveCheckedTime(t.CheckedHours, t.CheckedMinutes);
+    ResetReminded();
 }
 
 // A wait that failed has a handle in its list that cannot be waited on. Such
@@ -190,6 +215,8 @@ void InitUsageClock(UsageClock* c, HANDLE hStopEvent, const ServiceEvents& event
 
     c->hStopEvent = hStopEvent;
     c->events = events;
+    c->hManager = NULL;
+    c->bManagerDecided = FALSE;
 
     c->times = kDefaultUsageTimes;
     LoadUsageTimes(&c->times);
@@ -202,6 +229,12 @@ void InitUsageClock(UsageClock* c, HANDLE hStopEvent, const ServiceEvents& event
 
 DWORD WaitOnUsageClock(UsageClock* c, DWORD dwTimeoutMs)
 {
+    HANDLE hStarted = TakeStartedManager();
+    if (hStarted) {
+        CKernelHandle previous(c->hManager);
+        c->hManager = hStarted;
+        c->bManagerDecided = FALSE;
+    }
     HANDLE handles[kUsageClockWaitCount];
     int positions[kUsageClockWaitCount];
     DWORD dwCount = 0;
@@ -225,6 +258,8 @@ DWORD WaitOnUsageClock(UsageClock* c, DWORD dwTimeoutMs)
 
 BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
 {
+    if (dwWaitResult >= WAIT_OBJECT_0 + WaitFuncEnable && dwWaitResult <= WAIT_OBJECT_0 + WaitRemindLater)
+        c->bManagerDecided = TRUE;
     switch (dwWaitResult) {
     case WAIT_OBJECT_0 + WaitStop:
         return FALSE;
@@ -245,6 +280,9 @@ BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
     case WAIT_OBJECT_0 + WaitConfigUpdate:
         OnConfigUpdate(c);
         return TRUE;
+    case WAIT_OBJECT_0 + WaitManagerEnded:
+        OnManagerEnded(c);
+        break;
     case WAIT_TIMEOUT:
         if (Tick(c) > 0) {
             c->bFirstPass = FALSE;
@@ -292,6 +330,13 @@ DWORD WINAPI UsageClockThread(LPVOID pStopEvent)
     UsageClock clock;
     InitUsageClock(&clock, static_cast<HANDLE>(pStopEvent), events);
     RunUsageClock(&clock);
-    CloseServiceEvents(&clock.events);
+    CloseUsageClock(&clock);
     return clock.dwError;
+}
+
+void CloseUsageClock(UsageClock* c)
+{
+    CloseServiceEvents(&c->events);
+    CKernelHandle manager(c->hManager);
+    c->hManager = NULL;
 }

@@ -22,6 +22,9 @@ enum UsageClockWait {
     WaitTimeReset,
     WaitRemindLater,
     WaitConfigUpdate,
+    // Last, so that the decision a manager signalled just before it ended is
+    // handled first.
+    WaitManagerEnded,
     kUsageClockWaitCount
 };
 
@@ -29,11 +32,16 @@ const DWORD kTickMs = 10000;
 const DWORD kTickSeconds = kTickMs / 1000;
 // Missing events are asked for again every sixth tick, about once a minute.
 const DWORD kTicksPerEventRetry = 6;
+// A reminder that ended without a decision is due again at the next whole
+// hour of usage, but never sooner than this.
+const DWORD kShortestGraceMinutes = 10;
 
 struct UsageClock {
     UsageTimes times;
     HANDLE hStopEvent;
     ServiceEvents events;        // the worker's own; a null one is asked for again
+    HANDLE hManager;             // process of the manager started last, until it ends
+    BOOL bManagerDecided;        // a decision arrived since that manager started
     double dAccumulatedSeconds;  // measured but not yet committed as minutes
     SYSTEMTIME anchorTime;       // seconds since the anchor are pending
     SYSTEMTIME prevTickTime;
@@ -47,9 +55,9 @@ struct UsageClock {
 // time. The clock takes the events over.
 void InitUsageClock(UsageClock* pClock, HANDLE hStopEvent, const ServiceEvents& events);
 
-// Waits on the handles of the wait list that exist and returns the position
-// of the one that was set (WAIT_OBJECT_0 + a UsageClockWait), WAIT_TIMEOUT
-// or WAIT_FAILED.
+// Takes over a manager started since the last wait, then waits on the
+// handles of the wait list that exist and returns the position of the one
+// that was set (WAIT_OBJECT_0 + a UsageClockWait), WAIT_TIMEOUT or WAIT_FAILED.
 DWORD WaitOnUsageClock(UsageClock* pClock, DWORD dwTimeoutMs);
 
 // Handles one result of the wait on the wait list; FALSE ends the worker.
@@ -58,6 +66,9 @@ BOOL HandleWaitResult(UsageClock* pClock, DWORD dwWaitResult);
 // Waits and handles results until the stop event is reported, or until not
 // even the stop event can be waited on (dwError tells why).
 void RunUsageClock(UsageClock* pClock);
+
+// Closes what the clock holds: its events and the manager's process.
+void CloseUsageClock(UsageClock* pClock);
 
 // The worker's routine; its argument is the service's stop event. Returns 0
 // after a stop, or the error that ended it.

@@ -102,8 +102,8 @@ BOOL WINAPI FakeCreateProcessAsUser(HANDLE token, LPCWSTR application, LPWSTR co
     if (g_fake->processStartFails)
         return FALSE;
     // Handles the launcher must close: duplicates of our own.
-    DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &info->hProcess, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
+    DuplicateHandle(GetCurrentProcess(), g_fake->managerProcess ? g_fake->managerProcess : GetCurrentProcess(),
+                    GetCurrentProcess(), &info->hProcess, 0, FALSE, DUPLICATE_SAME_ACCESS);
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &info->hThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
     return TRUE;
@@ -277,10 +277,13 @@ void FakePlatformTest::SetUp()
     g_platform.pfnCloseServiceHandle = FakeCloseServiceHandle;
     g_platform.pfnLoadLibraryEx = LoadLibraryExW;
     ResetReminderFlags({FALSE, FALSE, 0});
+    CloseHandle(TakeStartedManager());
 }
 
 void FakePlatformTest::TearDown()
 {
+    // A manager started and never taken by a worker.
+    CloseHandle(TakeStartedManager());
     g_platform = g_systemPlatform;
     g_fake = nullptr;
 }

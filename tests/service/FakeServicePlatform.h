@@ -24,6 +24,9 @@ struct FakePlatformState {
     bool processStartFails = false;
     bool environmentFails = false;
     bool registerFails = false;
+    // What a started manager's process handle is a duplicate of: the test's
+    // own process unless a test gives an event it sets when "the manager ends".
+    HANDLE managerProcess = nullptr;
     // Time spent inside the session query, to widen race windows.
     DWORD querySleepMs = 0;
     // Runs inside the session query, on the querying thread.

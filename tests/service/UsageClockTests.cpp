@@ -6,6 +6,7 @@
 
 #include "FakeServicePlatform.h"
 #include "ReminderState.h"
+#include "ScopedHandles.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
 #include "UsageClock.h"
@@ -83,6 +84,8 @@ protected:
                 CloseHandle(*clocks[i]);
         }
         CloseServiceEvents(&events);
+        if (clock.hManager)
+            CloseHandle(clock.hManager);
         CloseHandle(stop);
         FakePlatformTest::TearDown();
     }
@@ -609,4 +612,100 @@ TEST_F(UsageClockTest, LoopHandlesSignalledEventsInWaitListOrder)
     EXPECT_EQ(1500u, clock.times.CheckedHours);
     EXPECT_EQ(0u, clock.times.CheckedMinutes);
     EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitOnUsageClock(&clock, 0));
+}
+
+// Whatever ends the manager without a decision (closed from outside, replaced
+// by a second start, ended at logoff, crashed), the reminder is due again
+// after a short grace, as if it had never been shown; a decision the manager
+// signalled before it ended stands.
+TEST_F(UsageClockTest, AReminderEndedWithoutADecisionIsDueAgainAfterAShortGrace)
+{
+    const int kNone = -1;
+    struct Case {
+        const char* description;
+        DWORD usageMinutes;  // at 1600:xx, the reminder point at 1500:00
+        int decision;        // the event the manager set before it ended
+        DWORD pointHours, pointMinutes;
+        BOOL remindedAfter;
+    };
+    const Case cases[] = {
+        {"ended at 1600:30: due at the next whole hour", 30, kNone, 1601, 0, FALSE},
+        {"ended at 1600:50: the next whole hour is ten minutes away", 50, kNone, 1601, 0, FALSE},
+        {"ended at 1600:55: never sooner than ten minutes", 55, kNone, 1601, 5, FALSE},
+        {"postponed, then ended", 30, WaitRemindLater, 1605, 40, FALSE},
+        {"switched off, then ended", 30, WaitFuncDisable, 1500, 0, TRUE},
+        {"reset, then ended", 30, WaitTimeReset, 1500, 0, FALSE},
+    };
+    HANDLE* decisions[kUsageClockWaitCount] = {};
+    decisions[WaitFuncDisable] = &events.hFuncDisable;
+    decisions[WaitTimeReset] = &events.hTimeReset;
+    decisions[WaitRemindLater] = &events.hRemindLater;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        ScopedSettingsRoot caseRoot;
+        caseRoot.SetString(VALUE_INSTALLED_DIR, managerDir.Path());
+        StoreTimes(caseRoot, {1600, c.usageMinutes, 5, 10, 1500, 0, 1500, 0});
+        caseRoot.SetDword(VALUE_ALLOW_REMINDING, 1);
+        ResetReminderFlags({FALSE, FALSE, 0});
+        fake.startedCommandLines.clear();
+        CKernelHandle manager(CreateEventW(NULL, TRUE, FALSE, NULL));
+        fake.managerProcess = manager.get();
+        Start();
+
+        EXPECT_TRUE(Round());
+        ASSERT_EQ(1u, Launches()) << "the reminder at the first wake-up";
+        EXPECT_TRUE(Round());
+        ASSERT_NE(nullptr, clock.hManager) << "watched from the next wait on";
+
+        if (c.decision != kNone)
+            SetEvent(*decisions[c.decision]);
+        SetEvent(manager.get());
+        EXPECT_TRUE(Round());
+        EXPECT_TRUE(Round());
+        EXPECT_EQ(nullptr, clock.hManager) << "its end was handled";
+        EXPECT_EQ(c.pointHours, clock.times.CheckedHours);
+        EXPECT_EQ(c.pointMinutes, clock.times.CheckedMinutes);
+        EXPECT_EQ(c.remindedAfter, ReadReminderFlags().bReminded);
+        if (c.decision == kNone) {
+            DWORD stored = 0;
+            EXPECT_TRUE(caseRoot.GetDword(VALUE_CHECKED_HOURS, &stored));
+            EXPECT_EQ(c.pointHours, stored);
+            EXPECT_TRUE(caseRoot.GetDword(VALUE_CHECKED_MINUTES, &stored));
+            EXPECT_EQ(c.pointMinutes, stored);
+            // Counted on to the new point, the reminder comes again.
+            for (int round = 0; round < 500 && Launches() < 2; ++round)
+                Round();
+            EXPECT_EQ(2u, Launches());
+            EXPECT_EQ(c.pointHours, clock.times.PassedHours);
+            EXPECT_EQ(c.pointMinutes, clock.times.PassedMinutes);
+        }
+        fake.managerProcess = nullptr;
+        CloseHandle(TakeStartedManager());
+        if (clock.hManager) {
+            CloseHandle(clock.hManager);
+            clock.hManager = nullptr;
+        }
+    }
+}
+
+// A manager started by a logon into a new session is watched as well.
+TEST_F(UsageClockTest, AManagerStartedAtALogonIsWatchedToo)
+{
+    StoreTimes(root, {1600, 30, 5, 0, 1500, 0, 1500, 0});
+    root.SetDword(VALUE_ALLOW_REMINDING, 1);
+    Start();
+    clock.bFirstPass = FALSE;
+    ResetReminderFlags({TRUE, TRUE, 1});
+    CKernelHandle manager(CreateEventW(NULL, TRUE, FALSE, NULL));
+    fake.managerProcess = manager.get();
+    OnSessionLogon(2);
+    ASSERT_EQ(1u, Launches());
+    EXPECT_TRUE(Round());
+    ASSERT_NE(nullptr, clock.hManager);
+    SetEvent(manager.get());
+    EXPECT_TRUE(Round());
+    EXPECT_EQ(1601u, clock.times.CheckedHours);
+    EXPECT_EQ(0u, clock.times.CheckedMinutes);
+    EXPECT_FALSE(ReadReminderFlags().bReminded);
+    fake.managerProcess = nullptr;
 }
