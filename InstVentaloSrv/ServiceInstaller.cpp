@@ -21,6 +21,10 @@ const DWORD kServiceAccess = STANDARD_RIGHTS_REQUIRED | SERVICE_QUERY_CONFIG | S
 
 const int kStopPolls = 10;
 const DWORD kStopPollMs = 500;
+// The service control manager removes a deleted service once the last
+// handle to it is closed and it has stopped; it is given a moment for that.
+const int kGonePolls = 20;
+const DWORD kGonePollMs = 100;
 
 // The executable's full path (at most MAX_PATH characters with its
 // terminator) enclosed in double quotes.
@@ -28,12 +32,30 @@ const size_t kImagePathChars = MAX_PATH + 2;
 
 // A path cut to fit would register some other file; such a directory builds
 // no path at all.
-BOOL BuildImagePath(LPCWSTR pszDirectory, LPWSTR pszImagePath)
+BOOL BuildImagePath(LPCWSTR pszDirectory, LPWSTR pszExePath, LPWSTR pszImagePath)
 {
-    WCHAR szExePath[MAX_PATH];
-    if (FAILED(StringCchPrintfW(szExePath, MAX_PATH, L"%s%s", pszDirectory, VENTALO_SERVICE_EXE)))
+    if (FAILED(StringCchPrintfW(pszExePath, MAX_PATH, L"%s%s", pszDirectory, VENTALO_SERVICE_EXE)))
         return FALSE;
-    return SUCCEEDED(StringCchPrintfW(pszImagePath, kImagePathChars, L"\"%s\"", szExePath));
+    return SUCCEEDED(StringCchPrintfW(pszImagePath, kImagePathChars, L"\"%s\"", pszExePath));
+}
+
+BOOL IsFile(LPCWSTR pszPath)
+{
+    DWORD dwAttributes = GetFileAttributesW(pszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+BOOL IsServiceGone(SC_HANDLE hManager)
+{
+    for (int i = 0;; ++i) {
+        CServiceHandle service(OpenServiceW(hManager, VENTALO_SERVICE_NAME, SERVICE_QUERY_STATUS));
+        if (!service && GetLastError() == ERROR_SERVICE_DOES_NOT_EXIST)
+            return TRUE;
+        if (i + 1 >= kGonePolls)
+            return FALSE;
+        service.reset();
+        Sleep(kGonePollMs);
+    }
 }
 
 BOOL IsServiceStopped(SC_HANDLE hService)
@@ -61,19 +83,20 @@ void RemoveServiceKey()
 
 }  // namespace
 
-void StopAndDeleteService()
+InstallerExitCode StopAndDeleteService()
 {
     LogStep(L"StopSpecService");
     // Failures are traced before the handles close, while the error is still theirs.
     CServiceHandle manager(OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS));
     if (!manager) {
         LogFailure(L"OpenSCManager fail");
-        return;
+        return INSTALLER_SCM_NOT_OPENED;
     }
     CServiceHandle service(OpenServiceW(manager.get(), VENTALO_SERVICE_NAME, kServiceAccess));
     if (!service) {
+        const DWORD dwError = GetLastError();
         LogFailure(L"OpenService fail");
-        return;
+        return dwError == ERROR_SERVICE_DOES_NOT_EXIST ? INSTALLER_DONE : INSTALLER_SERVICE_NOT_OPENED;
     }
 
     SERVICE_STATUS status;
@@ -88,36 +111,55 @@ void StopAndDeleteService()
         }
     }
 
-    // This only marks the service: it goes once every handle to it is closed,
-    // ours when this function returns.
-    if (!DeleteService(service.get()))
+    // This only marks the service: it goes once every handle to it is closed
+    // and it has stopped.
+    if (!DeleteService(service.get())) {
+        const DWORD dwError = GetLastError();
         LogFailure(L"DeleteService fail");
+        if (dwError != ERROR_SERVICE_MARKED_FOR_DELETE)
+            return INSTALLER_SERVICE_NOT_DELETED;
+    }
+    service.reset();
+    return IsServiceGone(manager.get()) ? INSTALLER_DONE : INSTALLER_SERVICE_MARKED_FOR_DELETION;
 }
 
-BOOL InstallService(LPCWSTR pszDirectory)
+InstallerExitCode InstallService(LPCWSTR pszDirectory)
 {
     LogStep(L"InstallSpecService");
-    // Checked before anything is removed: a path that cannot be registered
-    // leaves the existing registration in place.
+    // Checked before anything is removed: a path that cannot be registered,
+    // or a program that is not there, leaves the existing registration and
+    // its running service in place.
+    WCHAR szExePath[MAX_PATH];
     WCHAR szImagePath[kImagePathChars];
-    if (!pszDirectory || !BuildImagePath(pszDirectory, szImagePath))
-        return FALSE;
+    if (!pszDirectory || !BuildImagePath(pszDirectory, szExePath, szImagePath))
+        return INSTALLER_PATH_TOO_LONG;
+    if (!IsFile(szExePath))
+        return INSTALLER_SERVICE_PROGRAM_MISSING;
 
-    StopAndDeleteService();
+    const InstallerExitCode removed = StopAndDeleteService();
+    if (removed != INSTALLER_DONE)
+        return removed;
     RemoveServiceKey();
 
     CServiceHandle manager(OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS));
     if (!manager)
-        return FALSE;
+        return INSTALLER_SCM_NOT_OPENED;
     CServiceHandle service(CreateServiceW(manager.get(), VENTALO_SERVICE_NAME, kDisplayName, SERVICE_ALL_ACCESS,
                                           SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL,
                                           szImagePath, NULL, NULL, NULL, NULL, NULL));
-    return service && StartServiceW(service.get(), 0, NULL);
+    if (!service)
+        return GetLastError() == ERROR_SERVICE_MARKED_FOR_DELETE ? INSTALLER_SERVICE_MARKED_FOR_DELETION
+                                                                 : INSTALLER_CREATE_FAILED;
+    return StartServiceW(service.get(), 0, NULL) ? INSTALLER_DONE : INSTALLER_START_FAILED;
 }
 
-void UninstallService()
+InstallerExitCode UninstallService()
 {
     LogStep(L"UninstallSpecService");
-    StopAndDeleteService();
-    RemoveServiceKey();
+    const InstallerExitCode result = StopAndDeleteService();
+    // The key of a service that stays registered is its configuration: it
+    // goes only with the service.
+    if (result == INSTALLER_DONE || result == INSTALLER_SERVICE_MARKED_FOR_DELETION)
+        RemoveServiceKey();
+    return result;
 }

@@ -26,24 +26,21 @@ BOOL IsWow64()
 
 }  // namespace
 
-// The setup runs the installer and never learns anything from it: the exit
-// code is 0 whatever happened.
+// The exit code tells the setup what happened (InstallerExitCode.h).
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
     SearchSystemDirectoryForDlls();
     const CCommandLineArgs args;
-    if (args.Count() >= 2) {
-        if (args.Is(2, L"-debug"))
-            g_bDebug = TRUE;
-        g_bWow64 = IsWow64();
-        // Without its own directory (a path too long to hold) the installer
-        // would register the bare file name instead of the program beside it.
-        WCHAR szDir[MAX_PATH];
-        BOOL bDirKnown = GetModuleDirectory(szDir);
-        if (args.Is(1, L"-i"))
-            InstallService(bDirKnown ? szDir : NULL);
-        else if (args.Is(1, L"-u"))
-            UninstallService();
-    }
-    return 0;
+    if (!args.Is(1, L"-i") && !args.Is(1, L"-u"))
+        return INSTALLER_BAD_COMMAND;
+    if (args.Is(2, L"-debug"))
+        g_bDebug = TRUE;
+    g_bWow64 = IsWow64();
+    if (args.Is(1, L"-u"))
+        return UninstallService();
+    // Without its own directory (a path too long to hold) the installer
+    // would register the bare file name instead of the program beside it.
+    WCHAR szDir[MAX_PATH];
+    const BOOL bDirKnown = GetModuleDirectory(szDir);
+    return InstallService(bDirKnown ? szDir : NULL);
 }

@@ -41,8 +41,10 @@ BOOL OpenConsoleUserToken(CKernelHandle* pToken)
 
 }  // namespace
 
-int LaunchManager()
+int LaunchManager(HANDLE* phProcess)
 {
+    if (phProcess)
+        *phProcess = NULL;
     WCHAR szDir[MAX_PATH];
     if (!ReadInstalledDir(szDir) && !GetModuleDirectory(szDir))
         return 0;
@@ -56,11 +58,13 @@ int LaunchManager()
 
     WCHAR szCommandLine[kCommandLineChars];
     StringCchPrintfW(szCommandLine, kCommandLineChars, L"\"%s\" -remind", szPath);
-    return StartProcessInConsoleSession(szCommandLine);
+    return StartProcessInConsoleSession(szCommandLine, phProcess);
 }
 
-int StartProcessInConsoleSession(LPWSTR pszCommandLine)
+int StartProcessInConsoleSession(LPWSTR pszCommandLine, HANDLE* phProcess)
 {
+    if (phProcess)
+        *phProcess = NULL;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     WCHAR szDesktop[] = L"Winsta0\\Default";
@@ -76,13 +80,16 @@ int StartProcessInConsoleSession(LPWSTR pszCommandLine)
     if (!g_platform.pfnCreateEnvironmentBlock(environment.receive(), token.get(), FALSE))
         environment.release();
 
-    // The manager is neither waited for nor watched.
+    // The manager is never waited for here; its process handle goes to the
+    // caller who asked for it, to learn when it ends.
     PROCESS_INFORMATION process = {};
     if (g_platform.pfnCreateProcessAsUser(token.get(), NULL, pszCommandLine, NULL, NULL, FALSE,
                                           CREATE_NEW_CONSOLE | CREATE_UNICODE_ENVIRONMENT, environment.get(), NULL,
                                           &startup, &process)) {
         CKernelHandle startedProcess(process.hProcess);
         CKernelHandle startedThread(process.hThread);
+        if (phProcess)
+            *phProcess = startedProcess.release();
     }
     return 1;
 }

@@ -4,9 +4,12 @@
 #include <windows.h>
 
 // Starts "<InstalledDir>VentaloMgr.exe" -remind. Returns 1 when a start was
-// attempted, 0 when the manager's file is missing.
-int LaunchManager();
+// attempted, 0 when the manager's file is missing. With phProcess, the
+// started manager's process handle is handed over there (null when none
+// started), so that the caller can learn when the manager ends.
+int LaunchManager(HANDLE* phProcess = NULL);
 
 // Starts the command line as the console user on Winsta0\Default. Returns 0
 // when no user token is available, otherwise 1 (also when the start fails).
-int StartProcessInConsoleSession(LPWSTR pszCommandLine);
+// phProcess as for LaunchManager.
+int StartProcessInConsoleSession(LPWSTR pszCommandLine, HANDLE* phProcess = NULL);

@@ -1,6 +1,7 @@
 #include "ReminderState.h"
 
 #include "Launcher.h"
+#include "ScopedHandles.h"
 #include "ServicePlatform.h"
 
 namespace {
@@ -11,6 +12,9 @@ BOOL g_bAllowReminding = FALSE;
 BOOL g_bReminded = FALSE;
 DWORD g_dwLastSessionId = 0;
 SRWLOCK g_reminderLock = SRWLOCK_INIT;
+// Started by the due check or by the logon rule on the handler's thread; the
+// worker takes it over. Guarded by g_reminderLock.
+CKernelHandle g_startedManager;
 
 class ReminderLock {
 public:
@@ -62,6 +66,17 @@ BOOL ClaimLogonSession(DWORD dwSessionId)
     return g_bAllowReminding;
 }
 
+// The launch itself runs outside the lock; only the handle passes under it.
+void LaunchAndHandOver()
+{
+    HANDLE hProcess = NULL;
+    LaunchManager(&hProcess);
+    if (!hProcess)
+        return;
+    ReminderLock lock;
+    g_startedManager.reset(hProcess);
+}
+
 }  // namespace
 
 ReminderFlags ReadReminderFlags()
@@ -102,11 +117,18 @@ void ResetReminded()
 void RunDueCheck(const UsageTimes& times)
 {
     if (ClaimDueReminder(times))
-        LaunchManager();
+        LaunchAndHandOver();
 }
 
 void OnSessionLogon(DWORD dwSessionId)
 {
     if (ClaimLogonSession(dwSessionId))
-        LaunchManager();
+        LaunchAndHandOver();
 }
+
+HANDLE TakeStartedManager()
+{
+    ReminderLock lock;
+    return g_startedManager.release();
+}
+

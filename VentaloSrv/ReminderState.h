@@ -37,3 +37,8 @@ void RunDueCheck(const UsageTimes& times);
 // A user logged on to a session: when a due reminder has been acted on and the
 // session is a new one, the manager is started for it.
 void OnSessionLogon(DWORD dwSessionId);
+
+// The process of the manager started last by either rule, handed to the
+// worker, which watches it; null when none was started since the last call.
+// A manager started before the worker took the previous one replaces it.
+HANDLE TakeStartedManager();

@@ -1,19 +1,47 @@
 #include "ServiceEvents.h"
 
+#include <aclapi.h>
+
 #include "ScopedHandles.h"
+#include "ServicePlatform.h"
 #include "VentaloNames.h"
 
 namespace {
 
 // Everyone may set the events and wait on them; nothing else is granted.
 const DWORD kEventAccess = EVENT_MODIFY_STATE | SYNCHRONIZE;
+// The service asks for no more than it uses: an event that already exists
+// (a settings page still holds it from the service's previous run) grants
+// everyone, the service included, only set and wait; reading its owner is
+// the owner's own right.
+const DWORD kServiceAccess = kEventAccess | READ_CONTROL;
 
 // The security descriptor and what it points to, each with its owner.
 struct EventSecurity {
     CLocalMemory descriptor;
     CAllocatedSid everyone;
     CLocalMemory acl;
+    CLocalMemory owner;  // TOKEN_USER of the process
 };
+
+PSID OwnerSid(const EventSecurity& security)
+{
+    return static_cast<TOKEN_USER*>(security.owner.get())->User.Sid;
+}
+
+// The account the service runs as, the local system account.
+BOOL ReadProcessUser(CLocalMemory* pTokenUser)
+{
+    CKernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.receive()))
+        return FALSE;
+    DWORD cbUser = 0;
+    GetTokenInformation(token.get(), TokenUser, NULL, 0, &cbUser);
+    if (cbUser == 0)
+        return FALSE;
+    pTokenUser->reset(LocalAlloc(LPTR, cbUser));
+    return *pTokenUser && GetTokenInformation(token.get(), TokenUser, pTokenUser->get(), cbUser, &cbUser);
+}
 
 BOOL BuildEventSecurity(EventSecurity* pSecurity)
 {
@@ -41,13 +69,40 @@ BOOL BuildEventSecurity(EventSecurity* pSecurity)
     if (!AddAccessAllowedAceEx(pAcl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, kEventAccess,
                                pSecurity->everyone.get()))
         return FALSE;
-    return SetSecurityDescriptorDacl(pSecurity->descriptor.get(), TRUE, pAcl, FALSE);
+    if (!SetSecurityDescriptorDacl(pSecurity->descriptor.get(), TRUE, pAcl, FALSE))
+        return FALSE;
+
+    // Owned by the service's own account, whatever the token's default owner
+    // is (for the local system account, the administrators), so that the
+    // next run knows its own events and, as their owner, may read who owns them.
+    if (!ReadProcessUser(&pSecurity->owner))
+        return FALSE;
+    return SetSecurityDescriptorOwner(pSecurity->descriptor.get(), OwnerSid(*pSecurity), FALSE);
 }
 
-void CreateIfMissing(HANDLE* phEvent, SECURITY_ATTRIBUTES* pAttributes, LPCWSTR pszName)
+BOOL IsOwnedBy(HANDLE hEvent, PSID pAccount)
 {
-    if (!*phEvent)
-        *phEvent = CreateEventW(pAttributes, FALSE, FALSE, pszName);
+    PSID pOwner = NULL;
+    CLocalMemory descriptor;
+    return GetSecurityInfo(hEvent, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &pOwner, NULL, NULL, NULL,
+                           descriptor.receive()) == ERROR_SUCCESS &&
+           pOwner && EqualSid(pOwner, pAccount);
+}
+
+// While the service is stopped any user can create an object under one of
+// the names: another kind of object makes the creation fail, and an event
+// that some other account created is not taken either, or that account could
+// set and reset what the service waits on. Either way the slot stays empty
+// and is asked for again later.
+void CreateIfMissing(HANDLE* phEvent, const EventSecurity& security, LPCWSTR pszName)
+{
+    if (*phEvent)
+        return;
+    SECURITY_ATTRIBUTES attributes = { sizeof(attributes), security.descriptor.get(), FALSE };
+    CKernelHandle event(g_platform.pfnCreateEventEx(&attributes, pszName, 0, kServiceAccess));
+    if (event && GetLastError() == ERROR_ALREADY_EXISTS && !IsOwnedBy(event.get(), OwnerSid(security)))
+        return;
+    *phEvent = event.release();
 }
 
 // The slot hands its handle to an owner, which closes it on return.
@@ -57,6 +112,16 @@ void CloseIfOpen(HANDLE* phEvent)
     *phEvent = NULL;
 }
 
+// The six events in the order they are created.
+const struct {
+    HANDLE ServiceEvents::*phEvent;
+    LPCWSTR pszName;
+} kServiceEvents[] = {
+    { &ServiceEvents::hFuncEnable, EVENT_FUNC_ENABLE },   { &ServiceEvents::hFuncDisable, EVENT_FUNC_DISABLE },
+    { &ServiceEvents::hRemindLater, EVENT_REMIND_LATER }, { &ServiceEvents::hTimeReset, EVENT_TIME_RESET },
+    { &ServiceEvents::hTimeUpdate, EVENT_TIME_UPDATE },   { &ServiceEvents::hConfigUpdate, EVENT_CONFIG_UPDATE },
+};
+
 }  // namespace
 
 BOOL CreateServiceEvents(ServiceEvents* pEvents)
@@ -64,25 +129,25 @@ BOOL CreateServiceEvents(ServiceEvents* pEvents)
     EventSecurity security;
     BOOL bBuilt = BuildEventSecurity(&security);
     if (bBuilt) {
-        SECURITY_ATTRIBUTES attributes = { sizeof(attributes), security.descriptor.get(), FALSE };
-        CreateIfMissing(&pEvents->hFuncEnable, &attributes, EVENT_FUNC_ENABLE);
-        CreateIfMissing(&pEvents->hFuncDisable, &attributes, EVENT_FUNC_DISABLE);
-        CreateIfMissing(&pEvents->hRemindLater, &attributes, EVENT_REMIND_LATER);
-        CreateIfMissing(&pEvents->hTimeReset, &attributes, EVENT_TIME_RESET);
-        CreateIfMissing(&pEvents->hTimeUpdate, &attributes, EVENT_TIME_UPDATE);
-        CreateIfMissing(&pEvents->hConfigUpdate, &attributes, EVENT_CONFIG_UPDATE);
+        for (const auto& event : kServiceEvents)
+            CreateIfMissing(&(pEvents->*event.phEvent), security, event.pszName);
     }
     // The events hold their own copy of the descriptor; the owners free
     // this one on return.
     return bBuilt;
 }
 
+BOOL HasMissingServiceEvents(const ServiceEvents& events)
+{
+    for (const auto& event : kServiceEvents) {
+        if (!(events.*event.phEvent))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void CloseServiceEvents(ServiceEvents* pEvents)
 {
-    CloseIfOpen(&pEvents->hFuncEnable);
-    CloseIfOpen(&pEvents->hFuncDisable);
-    CloseIfOpen(&pEvents->hRemindLater);
-    CloseIfOpen(&pEvents->hTimeReset);
-    CloseIfOpen(&pEvents->hTimeUpdate);
-    CloseIfOpen(&pEvents->hConfigUpdate);
+    for (const auto& event : kServiceEvents)
+        CloseIfOpen(&(pEvents->*event.phEvent));
 }

@@ -5,6 +5,7 @@
 #include "ReminderState.h"
 #include "ScopedHandles.h"
 #include "ServicePlatform.h"
+#include "ServiceRecovery.h"
 #include "UsageClock.h"
 #include "VentaloNames.h"
 
@@ -26,11 +27,11 @@ SERVICE_STATUS_HANDLE g_hStatus = NULL;
 SERVICE_STATUS g_status = { SERVICE_WIN32_OWN_PROCESS, 0, 0, NO_ERROR, 0, 0, 0 };
 DWORD g_dwCheckPoint = 1;
 
-void ReportStatus(DWORD dwState, DWORD dwControls, BOOL bPending)
+void ReportStatus(DWORD dwState, DWORD dwControls, BOOL bPending, DWORD dwExitCode = NO_ERROR)
 {
     g_status.dwCurrentState = dwState;
     g_status.dwControlsAccepted = dwControls;
-    g_status.dwWin32ExitCode = NO_ERROR;
+    g_status.dwWin32ExitCode = dwExitCode;
     g_status.dwServiceSpecificExitCode = 0;
     g_status.dwCheckPoint = bPending ? g_dwCheckPoint++ : 0;
     g_status.dwWaitHint = bPending ? kPendingWaitHintMs : 0;
@@ -38,13 +39,26 @@ void ReportStatus(DWORD dwState, DWORD dwControls, BOOL bPending)
 }
 
 // Starts the worker and waits for the stop event, then for the worker. FALSE
-// when the worker is still busy after the limit; it is left to the process exit.
-BOOL RunWorkerUntilStopped(HANDLE hStopEvent)
+// when the worker is still busy after the limit; it is left to the process
+// exit. A worker that ends on its own ends the service with its error, so
+// that the recovery actions start it again.
+BOOL RunWorkerUntilStopped(HANDLE hStopEvent, DWORD* pdwExitCode)
 {
+    *pdwExitCode = NO_ERROR;
     CKernelHandle worker(CreateThread(NULL, kWorkerStackReserveBytes, g_pfnServiceWorker, hStopEvent,
                                       STACK_SIZE_PARAM_IS_A_RESERVATION, NULL));
-    WaitForSingleObject(hStopEvent, INFINITE);
-    return !worker || WaitForSingleObject(worker.get(), kWorkerStopTimeoutMs) == WAIT_OBJECT_0;
+    if (!worker) {
+        WaitForSingleObject(hStopEvent, INFINITE);
+        return TRUE;
+    }
+    HANDLE handles[] = { hStopEvent, worker.get() };
+    if (WaitForMultipleObjects(ARRAYSIZE(handles), handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        DWORD dwWorkerResult = NO_ERROR;
+        if (GetExitCodeThread(worker.get(), &dwWorkerResult))
+            *pdwExitCode = dwWorkerResult;
+        return TRUE;
+    }
+    return WaitForSingleObject(worker.get(), kWorkerStopTimeoutMs) == WAIT_OBJECT_0;
 }
 
 }  // namespace
@@ -58,9 +72,11 @@ void WINAPI ServiceMain(DWORD, LPWSTR*)
 
     CKernelHandle stopEvent(CreateEventW(NULL, TRUE, FALSE, NULL));
     g_hStopEvent = stopEvent.get();
+    DWORD dwExitCode = NO_ERROR;
     if (stopEvent) {
         ReportStatus(SERVICE_RUNNING, kAcceptedControls, FALSE);
-        const BOOL bWorkerEnded = RunWorkerUntilStopped(stopEvent.get());
+        SetServiceRecoveryActions();
+        const BOOL bWorkerEnded = RunWorkerUntilStopped(stopEvent.get(), &dwExitCode);
         g_hStopEvent = NULL;
         // A worker still running may yet wait on the stop event: closing it
         // would make that wait fail over and over, or wait on whatever object
@@ -70,7 +86,7 @@ void WINAPI ServiceMain(DWORD, LPWSTR*)
         else
             stopEvent.release();
     }
-    ReportStatus(SERVICE_STOPPED, kAcceptedControls, FALSE);
+    ReportStatus(SERVICE_STOPPED, kAcceptedControls, FALSE, dwExitCode);
 }
 
 DWORD WINAPI ServiceCtrlHandlerEx(DWORD dwControl, DWORD dwEventType, LPVOID pEventData, LPVOID)

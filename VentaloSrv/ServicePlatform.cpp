@@ -100,6 +100,11 @@ const ServicePlatform g_systemPlatform = {
     RegisterServiceCtrlHandlerExW,
     SetServiceStatus,
     SetEvent,
+    CreateEventExW,
+    OpenSCManagerW,
+    OpenServiceW,
+    ChangeServiceConfig2W,
+    CloseServiceHandle,
     LoadLibraryExW,
 };
 

@@ -1,6 +1,6 @@
 // The platform calls through which the service meets the clock, the console
-// session, process creation, the service control manager, the events it sets
-// and the DLLs it loads late. The service
+// session, process creation, the service control manager, the events it
+// creates and sets and the DLLs it loads late. The service
 // binds the real functions; tests replace single entries to drive each branch.
 #pragma once
 
@@ -20,6 +20,12 @@ struct ServicePlatform {
     SERVICE_STATUS_HANDLE (WINAPI* pfnRegisterServiceCtrlHandlerEx)(LPCWSTR, LPHANDLER_FUNCTION_EX, LPVOID);
     BOOL (WINAPI* pfnSetServiceStatus)(SERVICE_STATUS_HANDLE, LPSERVICE_STATUS);
     BOOL (WINAPI* pfnSetEvent)(HANDLE);
+    HANDLE (WINAPI* pfnCreateEventEx)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
+    // The service's own registration, for its recovery actions.
+    SC_HANDLE (WINAPI* pfnOpenSCManager)(LPCWSTR, LPCWSTR, DWORD);
+    SC_HANDLE (WINAPI* pfnOpenService)(SC_HANDLE, LPCWSTR, DWORD);
+    BOOL (WINAPI* pfnChangeServiceConfig2)(SC_HANDLE, DWORD, LPVOID);
+    BOOL (WINAPI* pfnCloseServiceHandle)(SC_HANDLE);
     HMODULE (WINAPI* pfnLoadLibraryEx)(LPCWSTR, HANDLE, DWORD);
 };
 

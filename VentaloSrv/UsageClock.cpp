@@ -1,6 +1,7 @@
 #include "UsageClock.h"
 
 #include "ReminderState.h"
+#include "ScopedHandles.h"
 #include "ServicePlatform.h"
 #include "SettingsStore.h"
 #include "VentaloNames.h"
@@ -25,8 +26,8 @@ void RestartClock(UsageClock* c)
 
 void SignalTimeUpdate(UsageClock* c)
 {
-    if (c->hTimeUpdateEvent)
-        g_platform.pfnSetEvent(c->hTimeUpdateEvent);
+    if (c->events.hTimeUpdate)
+        g_platform.pfnSetEvent(c->events.hTimeUpdate);
 }
 
 // The reminder point becomes the usage time plus the postponement, held at
@@ -95,6 +96,13 @@ void CommitMinutes(UsageClock* c, DWORD dwMinutes)
 // seconds pending since the anchor.
 DWORD Tick(UsageClock* c)
 {
+    // Events that could not be had (a name taken by another program while the
+    // service was stopped) are asked for again; counting never waits for them.
+    if (++c->dwTicksSinceRetry >= kTicksPerEventRetry) {
+        c->dwTicksSinceRetry = 0;
+        if (HasMissingServiceEvents(c->events))
+            CreateServiceEvents(&c->events);
+    }
     SYSTEMTIME now = ReadClock();
     double dStep;
     if (!ElapsedSeconds(now, c->prevTickTime, kTickSeconds, &dStep)) {
@@ -113,6 +121,71 @@ DWORD Tick(UsageClock* c)
     if (dwMinutes > 0)
         CommitMinutes(c, dwMinutes);
     return dwMinutes;
+}
+
+// The handle at a position of the wait list.
+HANDLE* WaitSlot(UsageClock* c, int nPosition)
+{
+    switch (nPosition) {
+    case WaitStop:
+        return &c->hStopEvent;
+    case WaitFuncEnable:
+        return &c->events.hFuncEnable;
+    case WaitFuncDisable:
+        return &c->events.hFuncDisable;
+    case WaitTimeReset:
+        return &c->events.hTimeReset;
+    case WaitRemindLater:
+        return &c->events.hRemindLater;
+    case WaitConfigUpdate:
+        return &c->events.hConfigUpdate;
+    default:
+        return &c->hManager;
+    }
+}
+
+// The manager ended without any decision (closed from outside, replaced by a
+// second start, ended at logoff, crashed): the reminder counts as never
+// shown, and is due again after a short grace.
+void OnManagerEnded(UsageClock* c)
+{
+    CKernelHandle ended(c->hManager);
+    c->hManager = NULL;
+    if (c->bManagerDecided || !IsReminderDue(c->times))
+        return;
+    UsageTimes& t = c->times;
+    if (60 - t.PassedMinutes >= kShortestGraceMinutes) {
+        t.CheckedHours = t.PassedHours + 1;
+        t.CheckedMinutes = 0;
+    } else {
+        const DWORD dwTotal = t.PassedMinutes + kShortestGraceMinutes;
+        t.CheckedHours = t.PassedHours + dwTotal / 60;
+        t.CheckedMinutes = dwTotal % 60;
+    }
+    SaveCheckedTime(t.CheckedHours, t.CheckedMinutes);
+    ResetReminded();
+}
+
+// A wait that failed has a handle in its list that cannot be waited on. Such
+// a handle is no longer one of ours: it is dropped, not closed, and the event
+// is asked for again with the other missing ones. Returns FALSE when the stop
+// event itself is gone, which leaves the worker nothing to end on.
+BOOL DropFailedHandles(UsageClock* c, BOOL* pbDropped)
+{
+    *pbDropped = FALSE;
+    for (int n = 0; n < kUsageClockWaitCount; ++n) {
+        HANDLE* phSlot = WaitSlot(c, n);
+        DWORD dwFlags;
+        if (!*phSlot || GetHandleInformation(*phSlot, &dwFlags))
+            continue;
+        if (n == WaitStop) {
+            c->dwError = ERROR_INVALID_HANDLE;
+            return FALSE;
+        }
+        *phSlot = NULL;
+        *pbDropped = TRUE;
+    }
+    return TRUE;
 }
 
 }  // namespace
@@ -145,23 +218,53 @@ void InitUsageClock(UsageClock* c, HANDLE hStopEvent, const ServiceEvents& event
     DWORD dwAllow = 0;
     SetAllowReminding(ReadRegistryDword(VALUE_ALLOW_REMINDING, &dwAllow) && dwAllow == 1);
 
-    c->waitList[WaitStop] = hStopEvent;
-    c->waitList[WaitFuncEnable] = events.hFuncEnable;
-    c->waitList[WaitFuncDisable] = events.hFuncDisable;
-    c->waitList[WaitTimeReset] = events.hTimeReset;
-    c->waitList[WaitRemindLater] = events.hRemindLater;
-    c->waitList[WaitConfigUpdate] = events.hConfigUpdate;
-    c->hTimeUpdateEvent = events.hTimeUpdate;
+    c->hStopEvent = hStopEvent;
+    c->events = events;
+    c->hManager = NULL;
+    c->bManagerDecided = FALSE;
 
     c->times = kDefaultUsageTimes;
     LoadUsageTimes(&c->times);
     RestartClock(c);
     c->bFirstPass = TRUE;
-    c->dwFailedWaitMs = kTickMs;
+    c->dwTickMs = kTickMs;
+    c->dwTicksSinceRetry = 0;
+    c->dwError = ERROR_SUCCESS;
+}
+
+DWORD WaitOnUsageClock(UsageClock* c, DWORD dwTimeoutMs)
+{
+    HANDLE hStarted = TakeStartedManager();
+    if (hStarted) {
+        CKernelHandle previous(c->hManager);
+        c->hManager = hStarted;
+        c->bManagerDecided = FALSE;
+    }
+    HANDLE handles[kUsageClockWaitCount];
+    int positions[kUsageClockWaitCount];
+    DWORD dwCount = 0;
+    for (int n = 0; n < kUsageClockWaitCount; ++n) {
+        HANDLE hSlot = *WaitSlot(c, n);
+        if (hSlot) {
+            handles[dwCount] = hSlot;
+            positions[dwCount] = n;
+            ++dwCount;
+        }
+    }
+    if (dwCount == 0)
+        return WAIT_FAILED;
+    DWORD dwResult = WaitForMultipleObjects(dwCount, handles, FALSE, dwTimeoutMs);
+    if (dwResult == WAIT_TIMEOUT)
+        return WAIT_TIMEOUT;
+    if (dwResult >= WAIT_OBJECT_0 && dwResult < WAIT_OBJECT_0 + dwCount)
+        return WAIT_OBJECT_0 + positions[dwResult - WAIT_OBJECT_0];
+    return WAIT_FAILED;
 }
 
 BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
 {
+    if (dwWaitResult >= WAIT_OBJECT_0 + WaitFuncEnable && dwWaitResult <= WAIT_OBJECT_0 + WaitRemindLater)
+        c->bManagerDecided = TRUE;
     switch (dwWaitResult) {
     case WAIT_OBJECT_0 + WaitStop:
         return FALSE;
@@ -182,6 +285,9 @@ BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
     case WAIT_OBJECT_0 + WaitConfigUpdate:
         OnConfigUpdate(c);
         return TRUE;
+    case WAIT_OBJECT_0 + WaitManagerEnded:
+        OnManagerEnded(c);
+        break;
     case WAIT_TIMEOUT:
         if (Tick(c) > 0) {
             c->bFirstPass = FALSE;
@@ -189,12 +295,23 @@ BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
             return TRUE;
         }
         break;
-    case WAIT_FAILED:
-        // Without its events the worker idles until it is told to stop. It
-        // starts no manager either: the user's choice could reach nobody.
-        if (WaitForSingleObject(c->waitList[WaitStop], c->dwFailedWaitMs) == WAIT_OBJECT_0)
+    case WAIT_FAILED: {
+        // Never an idle worker: the next wait is on what is left.
+        BOOL bDropped;
+        if (!DropFailedHandles(c, &bDropped))
             return FALSE;
-        return TRUE;
+        if (bDropped)
+            return TRUE;
+        // Nothing to blame: the tick is waited for on the stop event alone.
+        DWORD dwStop = WaitForSingleObject(c->hStopEvent, c->dwTickMs);
+        if (dwStop == WAIT_OBJECT_0)
+            return FALSE;
+        if (dwStop == WAIT_FAILED) {
+            c->dwError = ERROR_INVALID_HANDLE;
+            return FALSE;
+        }
+        return HandleWaitResult(c, WAIT_TIMEOUT);
+    }
     default:
         break;
     }
@@ -207,7 +324,7 @@ BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
 
 void RunUsageClock(UsageClock* c)
 {
-    while (HandleWaitResult(c, WaitForMultipleObjects(kUsageClockWaitCount, c->waitList, FALSE, kTickMs))) {
+    while (HandleWaitResult(c, WaitOnUsageClock(c, c->dwTickMs))) {
     }
 }
 
@@ -218,6 +335,13 @@ DWORD WINAPI UsageClockThread(LPVOID pStopEvent)
     UsageClock clock;
     InitUsageClock(&clock, static_cast<HANDLE>(pStopEvent), events);
     RunUsageClock(&clock);
-    CloseServiceEvents(&events);
-    return 0;
+    CloseUsageClock(&clock);
+    return clock.dwError;
+}
+
+void CloseUsageClock(UsageClock* c)
+{
+    CloseServiceEvents(&c->events);
+    CKernelHandle manager(c->hManager);
+    c->hManager = NULL;
 }

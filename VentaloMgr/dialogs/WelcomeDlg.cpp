@@ -94,6 +94,18 @@ LRESULT CWelcomeDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMBO_SELCHANGE:
         OnComboSelChange();
         break;
+    case WM_SYSCOMMAND:
+        // Alt+F4 and the system menu's Close are the user's way out, as the
+        // close button is: on the reminder page they postpone. A WM_CLOSE
+        // the main frame sends (a second start, the end of the program)
+        // stays silent; the service learns from the manager's end that no
+        // decision was made. A dialog fading out takes no second way out.
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            if (::IsWindowEnabled(m_hWnd))
+                LeaveWithoutChange(nullptr);
+            return 0;
+        }
+        break;
     default:
         break;
     }

@@ -19,7 +19,8 @@
 namespace {
 
 enum class Choice { Keep, Disable, Enable };
-enum class Action { Ok, Later, Close, Cancel, Enter, Esc, Minimise };
+// AltF4 and SystemClose are the window's own ways out, through WM_SYSCOMMAND.
+enum class Action { Ok, Later, Close, Cancel, Enter, Esc, Minimise, AltF4, SystemClose };
 // How the dialog goes on after the action.
 enum class Ending { OkPath, CancelPath, StaysOpen, Minimised };
 
@@ -54,6 +55,8 @@ const ActionCase kActionCases[] = {
     {"RemindEnter", 1, Choice::Keep, false, Action::Enter, {kLater}, 1, Ending::CancelPath},
     {"RemindEsc", 1, Choice::Keep, false, Action::Esc, {kLater}, 1, Ending::CancelPath},
     {"RemindEnterWithBox", 1, Choice::Keep, true, Action::Enter, {kLater}, 1, Ending::CancelPath},
+    {"RemindAltF4", 1, Choice::Keep, false, Action::AltF4, {kLater}, 1, Ending::CancelPath},
+    {"RemindSystemClose", 1, Choice::Keep, true, Action::SystemClose, {kLater}, 1, Ending::CancelPath},
     // Settings page, reminders on: only OK changes anything, and OK is
     // usable only once something would change.
     {"OnOkUnchanged", 2, Choice::Keep, false, Action::Ok, {}, 2, Ending::StaysOpen},
@@ -68,6 +71,7 @@ const ActionCase kActionCases[] = {
     {"OnEsc", 2, Choice::Keep, false, Action::Esc, {}, 2, Ending::CancelPath},
     {"OnEscAfterChoosing", 2, Choice::Disable, true, Action::Esc, {}, 2, Ending::CancelPath},
     {"OnMinimise", 2, Choice::Keep, false, Action::Minimise, {}, 2, Ending::Minimised},
+    {"OnAltF4AfterChoosing", 2, Choice::Disable, true, Action::AltF4, {}, 2, Ending::CancelPath},
     // Settings page, reminders off.
     {"OffOkUnchanged", 3, Choice::Keep, false, Action::Ok, {}, 3, Ending::StaysOpen},
     {"OffEnable", 3, Choice::Enable, false, Action::Ok, {kEnable}, 5, Ending::OkPath},
@@ -77,6 +81,7 @@ const ActionCase kActionCases[] = {
     {"OffEnter", 3, Choice::Keep, false, Action::Enter, {}, 3, Ending::CancelPath},
     {"OffEsc", 3, Choice::Keep, false, Action::Esc, {}, 3, Ending::CancelPath},
     {"OffMinimise", 3, Choice::Keep, false, Action::Minimise, {}, 3, Ending::Minimised},
+    {"OffSystemClose", 3, Choice::Enable, false, Action::SystemClose, {}, 3, Ending::CancelPath},
 };
 
 // Longer than a whole fade-out, so that a dialog that was going to end has.
@@ -114,6 +119,14 @@ void Perform(CDialogThreadProbe& probe, HWND hDialog, int nPage, Choice choice, 
         break;
     case Action::Esc:
         PressKey(hDialog, VK_ESCAPE);
+        break;
+    case Action::AltF4:
+        // F4 with Alt held, which the window turns into its Close command.
+        PostMessageW(hDialog, WM_SYSKEYDOWN, VK_F4,
+                     (static_cast<LPARAM>(MapVirtualKeyW(VK_F4, MAPVK_VK_TO_VSC)) << 16) | (1 << 29) | 1);
+        break;
+    case Action::SystemClose:
+        PostMessageW(hDialog, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     }
 }

@@ -1,10 +1,12 @@
 // InstVentaloSrv.exe's verbs against Wine's service control manager.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "InstallerExitCode.h"
 #include "InstallerFixture.h"
 #include "InstallerProcess.h"
 #include "ScmTestSupport.h"
@@ -14,9 +16,16 @@
 
 namespace {
 
-// The service's stop takes well under its 3 s; the installer waits 5 s at most.
+// The service's stop takes well under its 3 s; the installer waits 5 s at most,
+// and up to 2 s more for a deleted service to go.
 const DWORD kStopLimitMs = 5000;
+const DWORD kGoneLimitMs = 2000;
 const DWORD kSlackMs = 1500;
+
+DWORD Code(InstallerExitCode code)
+{
+    return static_cast<DWORD>(code);
+}
 
 // A handle to wait for a process to end, taken while it still runs.
 class ProcessWatch {
@@ -134,10 +143,11 @@ TEST_F(InstallerTest, WaitsAtMostFiveSecondsForTheServiceToStop)
         ASSERT_TRUE(slowProcess.Opened());
 
         DWORD asked = GetTickCount();
-        EXPECT_EQ(0u, RunInstaller(Installer(), L"-i"));
+        const DWORD exitCode = RunInstaller(Installer(), L"-i");
         DWORD took = GetTickCount() - asked;
 
         if (c.stopsWithinTheWait) {
+            EXPECT_EQ(Code(INSTALLER_DONE), exitCode);
             EXPECT_GE(took, c.stopDelayMs);
             EXPECT_LT(took, kStopLimitMs);
             EXPECT_TRUE(slowProcess.Ended(kSlackMs));
@@ -146,9 +156,12 @@ TEST_F(InstallerTest, WaitsAtMostFiveSecondsForTheServiceToStop)
             EXPECT_EQ(ServicePathIn(kInstallDir), config.binaryPath);
             EXPECT_TRUE(WaitUntil([&] { return RunningServiceProcessId() != 0; }, 5000));
         } else {
-            // Ten polls 500 ms apart, then the installer goes on without killing it.
+            // Ten polls 500 ms apart, then the installer deletes it without
+            // killing it: it goes once it has stopped, and cannot be
+            // registered anew before.
+            EXPECT_EQ(Code(INSTALLER_SERVICE_MARKED_FOR_DELETION), exitCode);
             EXPECT_GE(took, kStopLimitMs);
-            EXPECT_LT(took, kStopLimitMs + kSlackMs);
+            EXPECT_LT(took, kStopLimitMs + kGoneLimitMs + kSlackMs);
             EXPECT_FALSE(slowProcess.Ended(0));
         }
     }
@@ -187,26 +200,27 @@ TEST_F(InstallerTest, VerbsIgnoreCaseAndAnythingElseDoesNothing)
         const wchar_t* args;
         bool installedBefore;
         bool installedAfter;
+        InstallerExitCode exitCode;
     };
     const Case cases[] = {
-        {L"", true, true},
-        {L"-x", true, true},
-        {L"i", true, true},
-        {L"/i", true, true},
-        {L"-install", true, true},
-        {L"-debug", true, true},
-        {L"-debug -u", true, true},
-        {L"-I", false, true},
-        {L"-i -DEBUG", false, true},
-        {L"-U", true, false},
-        {L"-u -Debug further arguments", true, false},
+        {L"", true, true, INSTALLER_BAD_COMMAND},
+        {L"-x", true, true, INSTALLER_BAD_COMMAND},
+        {L"i", true, true, INSTALLER_BAD_COMMAND},
+        {L"/i", true, true, INSTALLER_BAD_COMMAND},
+        {L"-install", true, true, INSTALLER_BAD_COMMAND},
+        {L"-debug", true, true, INSTALLER_BAD_COMMAND},
+        {L"-debug -u", true, true, INSTALLER_BAD_COMMAND},
+        {L"-I", false, true, INSTALLER_DONE},
+        {L"-i -DEBUG", false, true, INSTALLER_DONE},
+        {L"-U", true, false, INSTALLER_DONE},
+        {L"-u -Debug further arguments", true, false, INSTALLER_DONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "arguments \"" << std::string(c.args, c.args + wcslen(c.args)) << "\"");
         RemoveVentaloService();
         DWORD processBefore = c.installedBefore ? Install() : 0;
 
-        EXPECT_EQ(0u, RunInstaller(Installer(), c.args));
+        EXPECT_EQ(Code(c.exitCode), RunInstaller(Installer(), c.args));
 
         if (c.installedAfter) {
             DWORD processAfter = 0;
@@ -230,19 +244,22 @@ TEST_F(InstallerTest, TracesStepsAndFailuresOnlyWithDebug)
         const wchar_t* args;
         bool installedBefore;
         std::vector<std::wstring> traces;
+        InstallerExitCode exitCode;
     };
     const std::wstring serviceMissing = Trace(L"OpenService fail with Error=0x424");
     const Case cases[] = {
-        {L"-u -debug", false, {Trace(L"UninstallSpecService"), Trace(L"StopSpecService"), serviceMissing}},
-        {L"-i -debug", false, {Trace(L"InstallSpecService"), Trace(L"StopSpecService"), serviceMissing}},
-        {L"-I -Debug", true, {Trace(L"InstallSpecService"), Trace(L"StopSpecService")}},
-        {L"-u -DEBUG", true, {Trace(L"UninstallSpecService"), Trace(L"StopSpecService")}},
-        {L"-i", false, {}},
-        {L"-i", true, {}},
-        {L"-u", true, {}},
-        {L"-u", false, {}},
-        {L"-x -debug", false, {}},
-        {L"-debug -u", true, {}},
+        {L"-u -debug", false, {Trace(L"UninstallSpecService"), Trace(L"StopSpecService"), serviceMissing},
+         INSTALLER_DONE},
+        {L"-i -debug", false, {Trace(L"InstallSpecService"), Trace(L"StopSpecService"), serviceMissing},
+         INSTALLER_DONE},
+        {L"-I -Debug", true, {Trace(L"InstallSpecService"), Trace(L"StopSpecService")}, INSTALLER_DONE},
+        {L"-u -DEBUG", true, {Trace(L"UninstallSpecService"), Trace(L"StopSpecService")}, INSTALLER_DONE},
+        {L"-i", false, {}, INSTALLER_DONE},
+        {L"-i", true, {}, INSTALLER_DONE},
+        {L"-u", true, {}, INSTALLER_DONE},
+        {L"-u", false, {}, INSTALLER_DONE},
+        {L"-x -debug", false, {}, INSTALLER_BAD_COMMAND},
+        {L"-debug -u", true, {}, INSTALLER_BAD_COMMAND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "arguments \"" << std::string(c.args, c.args + wcslen(c.args))
@@ -252,7 +269,7 @@ TEST_F(InstallerTest, TracesStepsAndFailuresOnlyWithDebug)
             Install();
 
         std::vector<std::wstring> traces;
-        EXPECT_EQ(0u, RunInstallerTraced(Installer(), c.args, &traces));
+        EXPECT_EQ(Code(c.exitCode), RunInstallerTraced(Installer(), c.args, &traces));
         EXPECT_EQ(c.traces, traces);
     }
 }
@@ -280,10 +297,11 @@ TEST_F(InstallerTest, RefusesAPathThatWouldNameAnotherExecutable)
         ASSERT_TRUE(CopyProgramsTo(directory, c.installerName));
 
         if (c.throughWineLauncher) {
-            EXPECT_EQ(0u, RunInstallerThroughWineLauncher(directory + c.installerName, L"-i"));
+            EXPECT_EQ(Code(INSTALLER_PATH_TOO_LONG), RunInstallerThroughWineLauncher(directory + c.installerName, L"-i"));
         } else {
             std::vector<std::wstring> traces;
-            EXPECT_EQ(0u, RunInstallerTraced(directory + c.installerName, L"-i -debug", &traces));
+            EXPECT_EQ(Code(INSTALLER_PATH_TOO_LONG),
+                      RunInstallerTraced(directory + c.installerName, L"-i -debug", &traces));
             EXPECT_EQ(std::vector<std::wstring>{Trace(L"InstallSpecService")}, traces);
         }
 
@@ -318,13 +336,141 @@ TEST_F(InstallerTest, TracesADeletionThatFails)
     // While someone holds the service open, a deleted service only is marked for deletion.
     SC_HANDLE held = OpenVentaloService(SERVICE_QUERY_STATUS);
     ASSERT_NE(nullptr, held);
-    EXPECT_EQ(0u, RunInstaller(Installer(), L"-u"));
+    EXPECT_EQ(Code(INSTALLER_SERVICE_MARKED_FOR_DELETION), RunInstaller(Installer(), L"-u"));
 
     std::vector<std::wstring> traces;
-    EXPECT_EQ(0u, RunInstallerTraced(Installer(), L"-u -debug", &traces));
+    EXPECT_EQ(Code(INSTALLER_SERVICE_MARKED_FOR_DELETION), RunInstallerTraced(Installer(), L"-u -debug", &traces));
     EXPECT_EQ((std::vector<std::wstring>{Trace(L"UninstallSpecService"), Trace(L"StopSpecService"),
                                          Trace(L"DeleteService fail with Error=0x430")}),
               traces);
     CloseServiceHandle(held);
     EXPECT_TRUE(WaitForServiceGone(5000));
+}
+
+namespace {
+
+const wchar_t kOtherDir[] = L"C:\\Program Files\\Ventalo Installer Other\\";
+
+// What stands beside the installer, or around the service, in one row.
+enum class Setting {
+    NoServiceProgram,        // the installer copied alone into a folder
+    ServiceProgramIsFolder,  // a folder named VentaloSrv.exe
+    ServiceProgramIsNoProgram,
+    DisplayNameTaken,        // another service already shows "Ventalo Service"
+    ServiceHeldOpen,         // another program holds a handle to the service
+    Nothing,
+};
+
+const wchar_t kOtherServiceName[] = L"VentaloInstallerTestOther";
+
+bool WriteTextFile(const std::wstring& path, const char* text)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, NULL) != FALSE;
+    CloseHandle(file);
+    return ok;
+}
+
+void RemoveOtherService()
+{
+    SC_HANDLE manager = OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS);
+    SC_HANDLE other = manager ? OpenServiceW(manager, kOtherServiceName, SERVICE_ALL_ACCESS) : NULL;
+    if (other) {
+        DeleteService(other);
+        CloseServiceHandle(other);
+    }
+    if (manager)
+        CloseServiceHandle(manager);
+}
+
+}  // namespace
+
+// Every outcome has its own exit code, and no failure of an install touches
+// a registration it cannot replace.
+TEST_F(InstallerTest, ExitCodesTellEachOutcome)
+{
+    struct Case {
+        const char* description;
+        Setting setting;
+        bool installedBefore;
+        const wchar_t* args;
+        InstallerExitCode exitCode;
+        bool runningServiceUntouched;  // the registration from before still runs, from the same process
+    };
+    const Case cases[] = {
+        {"-i without VentaloSrv.exe beside it", Setting::NoServiceProgram, true, L"-i",
+         INSTALLER_SERVICE_PROGRAM_MISSING, true},
+        {"-i with a folder named VentaloSrv.exe beside it", Setting::ServiceProgramIsFolder, true, L"-i -debug",
+         INSTALLER_SERVICE_PROGRAM_MISSING, true},
+        {"-i with a VentaloSrv.exe that is no program", Setting::ServiceProgramIsNoProgram, false, L"-i",
+         INSTALLER_START_FAILED, false},
+        {"-i while another service has the display name", Setting::DisplayNameTaken, false, L"-i",
+         INSTALLER_CREATE_FAILED, false},
+        {"-i while another program holds the service", Setting::ServiceHeldOpen, true, L"-i",
+         INSTALLER_SERVICE_MARKED_FOR_DELETION, false},
+        {"-u while another program holds the service", Setting::ServiceHeldOpen, true, L"-u",
+         INSTALLER_SERVICE_MARKED_FOR_DELETION, false},
+        {"-u without a service", Setting::Nothing, false, L"-u", INSTALLER_DONE, false},
+        {"an unknown verb", Setting::Nothing, true, L"-remove", INSTALLER_BAD_COMMAND, true},
+        {"no verb", Setting::Nothing, true, L"", INSTALLER_BAD_COMMAND, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        RemoveVentaloService();
+        RemoveDirectoryTree(LongPath(kOtherDir));
+        ASSERT_TRUE(CreateDirectoryW(kOtherDir, NULL));
+        ASSERT_TRUE(CopyTo(INST_VENTALO_SRV_EXE, kOtherDir, kInstallerName));
+        DWORD processBefore = c.installedBefore ? Install() : 0;
+        const std::wstring other = kOtherDir;
+        SC_HANDLE held = nullptr;
+        switch (c.setting) {
+        case Setting::ServiceProgramIsFolder:
+            ASSERT_TRUE(CreateDirectoryW((other + L"VentaloSrv.exe").c_str(), NULL));
+            break;
+        case Setting::ServiceProgramIsNoProgram:
+            ASSERT_TRUE(WriteTextFile(other + L"VentaloSrv.exe", "not a program"));
+            break;
+        case Setting::DisplayNameTaken: {
+            ASSERT_TRUE(CopyTo(VENTALO_SRV_EXE, kOtherDir, L"VentaloSrv.exe"));
+            SC_HANDLE manager = OpenSCManagerW(NULL, NULL, SC_MANAGER_ALL_ACCESS);
+            ASSERT_NE(nullptr, manager);
+            SC_HANDLE taken = CreateServiceW(manager, kOtherServiceName, L"Ventalo Service", SERVICE_ALL_ACCESS,
+                                             SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                             L"C:\\nowhere.exe", NULL, NULL, NULL, NULL, NULL);
+            CloseServiceHandle(manager);
+            ASSERT_NE(nullptr, taken);
+            CloseServiceHandle(taken);
+            break;
+        }
+        case Setting::ServiceHeldOpen:
+            ASSERT_TRUE(CopyTo(VENTALO_SRV_EXE, kOtherDir, L"VentaloSrv.exe"));
+            held = OpenVentaloService(SERVICE_QUERY_STATUS);
+            ASSERT_NE(nullptr, held);
+            break;
+        default:
+            break;
+        }
+
+        EXPECT_EQ(Code(c.exitCode), RunInstaller(other + kInstallerName, c.args));
+
+        if (c.runningServiceUntouched) {
+            ServiceConfig config;
+            ASSERT_TRUE(QueryVentaloConfig(&config));
+            EXPECT_EQ(ServicePathIn(kInstallDir), config.binaryPath);
+            EXPECT_EQ(processBefore, RunningServiceProcessId());
+        }
+        if (held) {
+            EXPECT_FALSE(WaitUntil([] { return RunningServiceProcessId() != 0; }, 1000)) << "stopped";
+            CloseServiceHandle(held);
+            EXPECT_TRUE(WaitForServiceGone(5000)) << "gone once the handle is closed";
+        }
+        if (c.setting == Setting::DisplayNameTaken) {
+            EXPECT_TRUE(WaitForServiceGone(0)) << "nothing registered";
+            RemoveOtherService();
+        }
+    }
+    RemoveDirectoryTree(LongPath(kOtherDir));
 }

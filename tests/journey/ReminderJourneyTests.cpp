@@ -12,6 +12,7 @@
 namespace {
 
 const int kIdOk = 1001;
+const int kIdCancel = 1002;
 const int kIdLater = 1004;
 // The first counted minute comes at most 60 s after the start, the due check
 // on the next 10-s wake-up, and the manager needs a moment to fade in.
@@ -128,4 +129,67 @@ TEST_F(ReminderJourney, TheKeyboardAloneTicksDoNotShowAgainAndConfirms)
     EXPECT_EQ(ManagerPage::Message, PageOf(hMessage));
     ASSERT_TRUE(XdoKeys(L"Return"));
     EXPECT_TRUE(WaitForNoManager(5000));
+}
+
+// The reminder left without a decision: Alt+F4 is the user's own way out and
+// postpones, as the close button does; replaced by a second start and then
+// closed unchanged, or ended from outside, the reminder counts as never
+// shown and is due again at the next whole hour of usage.
+TEST_F(ReminderJourney, LeftWithoutADecisionTheReminderPointStillMoves)
+{
+    enum class Way { AltF4, SecondStart, Ended };
+    struct Case {
+        const char* description;
+        Way way;
+        bool postponed;  // else due again at 1503:00
+    };
+    const Case cases[] = {
+        {"Alt+F4", Way::AltF4, true},
+        {"a second start, its settings page cancelled", Way::SecondStart, false},
+        {"the manager ended from outside", Way::Ended, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        EndAllManagers();
+        ASSERT_NO_FATAL_FAILURE(InstallServiceCountingFrom(1, 1502, 30));
+        HWND hDialog = WaitForReminder();
+        ASSERT_NE(nullptr, hDialog);
+        const DWORD dwUsageWhenShown = Usage();
+
+        switch (c.way) {
+        case Way::AltF4:
+            EXPECT_EQ(hDialog, GetForegroundWindow()) << "where the keys go";
+            ASSERT_TRUE(XdoKeys(L"alt+F4"));
+            break;
+        case Way::SecondStart: {
+            ManagerRun second = StartManager(kJourneyDir);
+            HWND hSettings = nullptr;
+            ASSERT_TRUE(WaitUntil(
+                [&] { return (hSettings = WaitForManagerDialog(100)) && PageOf(hSettings) == ManagerPage::Settings; },
+                15000))
+                << "the settings page replaced the reminder";
+            ASSERT_TRUE(XdoClickControl(hSettings, kIdCancel));
+            break;
+        }
+        case Way::Ended: {
+            CKernelHandle manager(OpenProcess(PROCESS_TERMINATE, FALSE, ProcessOf(hDialog)));
+            ASSERT_TRUE(manager);
+            ASSERT_TRUE(TerminateProcess(manager.get(), 1));
+            break;
+        }
+        }
+        EXPECT_TRUE(WaitForNoManager(10000));
+
+        if (c.postponed) {
+            EXPECT_TRUE(WaitUntil([&] { return ReminderPoint() >= dwUsageWhenShown + Minutes(5, 0); }, kServiceActsMs))
+                << "postponed by 5:00";
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return ReminderPoint() == Minutes(1503, 0); }, kServiceActsMs))
+                << "due again at the next whole hour; point now " << ReminderPoint();
+        }
+        EXPECT_EQ(1u, Value(L"AllowReminding"));
+        // Not shown again before its new point.
+        Sleep(11000);
+        EXPECT_TRUE(ManagerProcessIds().empty());
+    }
 }

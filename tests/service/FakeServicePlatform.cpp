@@ -102,8 +102,8 @@ BOOL WINAPI FakeCreateProcessAsUser(HANDLE token, LPCWSTR application, LPWSTR co
     if (g_fake->processStartFails)
         return FALSE;
     // Handles the launcher must close: duplicates of our own.
-    DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &info->hProcess, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
+    DuplicateHandle(GetCurrentProcess(), g_fake->managerProcess ? g_fake->managerProcess : GetCurrentProcess(),
+                    GetCurrentProcess(), &info->hProcess, 0, FALSE, DUPLICATE_SAME_ACCESS);
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &info->hThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
     return TRUE;
@@ -138,7 +138,85 @@ BOOL WINAPI FakeSetEvent(HANDLE event)
     return SetEvent(event);
 }
 
+HANDLE WINAPI FakeCreateEventEx(LPSECURITY_ATTRIBUTES attributes, LPCWSTR name, DWORD flags, DWORD access)
+{
+    EXPECT_NE(nullptr, attributes) << "created with the service's security descriptor";
+    EXPECT_EQ(0u, flags) << "auto-reset, not signalled";
+    {
+        std::lock_guard<std::mutex> lock(g_fake->mutex);
+        g_fake->eventCreations.push_back(name ? name : L"");
+        g_fake->eventCreationAccess.push_back(access);
+        if (name && g_fake->refusedEventNames.count(name)) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+    }
+    HANDLE event = CreateEventW(NULL, FALSE, FALSE, NULL);
+    SetLastError(ERROR_SUCCESS);
+    return event;
+}
+
+// Service handles are addresses inside the fake, never real ones.
+char g_fakeManager;
+char g_fakeService;
+
+SC_HANDLE WINAPI FakeOpenSCManager(LPCWSTR machine, LPCWSTR database, DWORD access)
+{
+    EXPECT_EQ(nullptr, machine);
+    EXPECT_EQ(nullptr, database);
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    g_fake->managerAccess = access;
+    ++g_fake->openServiceHandles;
+    return reinterpret_cast<SC_HANDLE>(&g_fakeManager);
+}
+
+SC_HANDLE WINAPI FakeOpenService(SC_HANDLE manager, LPCWSTR name, DWORD access)
+{
+    EXPECT_EQ(reinterpret_cast<SC_HANDLE>(&g_fakeManager), manager);
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    g_fake->openedServiceName = name;
+    g_fake->serviceAccess = access;
+    if (g_fake->serviceOpenFails) {
+        SetLastError(ERROR_SERVICE_DOES_NOT_EXIST);
+        return nullptr;
+    }
+    ++g_fake->openServiceHandles;
+    return reinterpret_cast<SC_HANDLE>(&g_fakeService);
+}
+
+BOOL WINAPI FakeChangeServiceConfig2(SC_HANDLE service, DWORD level, LPVOID info)
+{
+    EXPECT_EQ(reinterpret_cast<SC_HANDLE>(&g_fakeService), service);
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    g_fake->configLevels.push_back(level);
+    if (level == SERVICE_CONFIG_FAILURE_ACTIONS) {
+        const auto* actions = static_cast<const SERVICE_FAILURE_ACTIONSW*>(info);
+        g_fake->failureResetPeriod = actions->dwResetPeriod;
+        g_fake->failureActions.assign(actions->lpsaActions, actions->lpsaActions + actions->cActions);
+        g_fake->failureCommandOrRebootMessage = actions->lpCommand || actions->lpRebootMsg;
+    } else if (level == SERVICE_CONFIG_FAILURE_ACTIONS_FLAG) {
+        g_fake->failureActionsOnErrors =
+            static_cast<const SERVICE_FAILURE_ACTIONS_FLAG*>(info)->fFailureActionsOnNonCrashFailures;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI FakeCloseServiceHandle(SC_HANDLE handle)
+{
+    EXPECT_TRUE(handle == reinterpret_cast<SC_HANDLE>(&g_fakeManager) ||
+                handle == reinterpret_cast<SC_HANDLE>(&g_fakeService));
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    --g_fake->openServiceHandles;
+    return TRUE;
+}
+
 }  // namespace
+
+std::vector<std::wstring> FakePlatformState::EventCreations()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return eventCreations;
+}
 
 std::vector<std::wstring> FakePlatformState::StartedCommandLines()
 {
@@ -192,12 +270,20 @@ void FakePlatformTest::SetUp()
     g_platform.pfnRegisterServiceCtrlHandlerEx = FakeRegisterServiceCtrlHandlerEx;
     g_platform.pfnSetServiceStatus = FakeSetServiceStatus;
     g_platform.pfnSetEvent = FakeSetEvent;
+    g_platform.pfnCreateEventEx = FakeCreateEventEx;
+    g_platform.pfnOpenSCManager = FakeOpenSCManager;
+    g_platform.pfnOpenService = FakeOpenService;
+    g_platform.pfnChangeServiceConfig2 = FakeChangeServiceConfig2;
+    g_platform.pfnCloseServiceHandle = FakeCloseServiceHandle;
     g_platform.pfnLoadLibraryEx = LoadLibraryExW;
     ResetReminderFlags({FALSE, FALSE, 0});
+    CloseHandle(TakeStartedManager());
 }
 
 void FakePlatformTest::TearDown()
 {
+    // A manager started and never taken by a worker.
+    CloseHandle(TakeStartedManager());
     g_platform = g_systemPlatform;
     g_fake = nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,34 @@ struct FakePlatformState {
     bool processStartFails = false;
     bool environmentFails = false;
     bool registerFails = false;
+    // What a started manager's process handle is a duplicate of: the test's
+    // own process unless a test gives an event it sets when "the manager ends".
+    HANDLE managerProcess = nullptr;
     // Time spent inside the session query, to widen race windows.
     DWORD querySleepMs = 0;
     // Runs inside the session query, on the querying thread.
     std::function<void()> onSessionQuery;
     // Runs before an event is set, with the event's handle.
     std::function<void(HANDLE)> onSetEvent;
+
+    // Names whose creation fails as when another program holds an object of
+    // that name; every other name gets a fresh unnamed event, so that tests
+    // running side by side never meet in the machine-wide namespace.
+    std::set<std::wstring> refusedEventNames;
+    std::vector<std::wstring> eventCreations;  // every name asked for, in order
+    std::vector<DWORD> eventCreationAccess;
+
+    // The service's own registration: what it asked for and what it set.
+    bool serviceOpenFails = false;
+    DWORD managerAccess = 0;
+    std::wstring openedServiceName;
+    DWORD serviceAccess = 0;
+    std::vector<DWORD> configLevels;
+    DWORD failureResetPeriod = 0;
+    std::vector<SC_ACTION> failureActions;
+    bool failureCommandOrRebootMessage = false;
+    BOOL failureActionsOnErrors = FALSE;
+    int openServiceHandles = 0;
 
     std::mutex mutex;
     std::vector<std::wstring> startedCommandLines;
@@ -46,6 +69,7 @@ struct FakePlatformState {
     int sessionQueries = 0;
 
     std::vector<std::wstring> StartedCommandLines();
+    std::vector<std::wstring> EventCreations();
     std::vector<SERVICE_STATUS> ReportedStatuses();
     std::vector<std::string> HostLog();
     void LogHostStep(const std::string& step);

@@ -189,3 +189,69 @@ TEST_F(ServiceHostTest, SessionLogonNotificationsFollowTheLogonRule)
     EXPECT_EQ(L"\"" + dir.Path() + L"VentaloMgr.exe\" -remind", fake.StartedCommandLines()[0]);
     EXPECT_TRUE(fake.ReportedStatuses().empty());
 }
+
+// Every registration of the service passes through its start, also one the
+// setup only pointed at new files: that is where it asks to be started again
+// after a failure.
+TEST_F(ServiceHostTest, SetsItsRecoveryActionsAtEveryStart)
+{
+    HANDLE thread = StartServiceMain();
+    fake.registeredHandler(SERVICE_CONTROL_STOP, 0, nullptr, nullptr);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+    CloseHandle(thread);
+
+    EXPECT_EQ(static_cast<DWORD>(SC_MANAGER_CONNECT), fake.managerAccess);
+    EXPECT_EQ(L"VentaloService", fake.openedServiceName);
+    // A restart action is refused without the right to start the service.
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_CHANGE_CONFIG | SERVICE_START), fake.serviceAccess);
+    EXPECT_EQ((std::vector<DWORD>{SERVICE_CONFIG_FAILURE_ACTIONS, SERVICE_CONFIG_FAILURE_ACTIONS_FLAG}),
+              fake.configLevels);
+    ASSERT_EQ(3u, fake.failureActions.size());
+    const DWORD delays[] = {60000, 60000, 600000};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(SC_ACTION_RESTART, fake.failureActions[i].Type) << i;
+        EXPECT_EQ(delays[i], fake.failureActions[i].Delay) << i;
+    }
+    EXPECT_EQ(86400u, fake.failureResetPeriod);
+    EXPECT_FALSE(fake.failureCommandOrRebootMessage);
+    EXPECT_TRUE(fake.failureActionsOnErrors) << "also after a stop with an error";
+    EXPECT_EQ(0, fake.openServiceHandles) << "both handles closed";
+}
+
+TEST_F(ServiceHostTest, RunsWhenItsRecoveryActionsCannotBeSet)
+{
+    fake.serviceOpenFails = true;
+    HANDLE thread = StartServiceMain();
+    ASSERT_EQ(2u, fake.ReportedStatuses().size());
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), fake.ReportedStatuses()[1].dwCurrentState);
+    fake.registeredHandler(SERVICE_CONTROL_STOP, 0, nullptr, nullptr);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+    CloseHandle(thread);
+    EXPECT_TRUE(fake.configLevels.empty());
+    EXPECT_EQ(0, fake.openServiceHandles);
+}
+
+namespace {
+
+DWORD WINAPI FailingWorker(LPVOID)
+{
+    return ERROR_INVALID_HANDLE;
+}
+
+}  // namespace
+
+// A worker that can no longer wait for its stop ends the service with its
+// error at once, instead of leaving a running service that does nothing.
+TEST_F(ServiceHostTest, AWorkerEndingOnItsOwnStopsTheServiceWithItsError)
+{
+    g_pfnServiceWorker = FailingWorker;
+    HANDLE thread = CreateThread(NULL, 0, RunServiceMain, NULL, 0, NULL);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 5000)) << "no stop request needed";
+    CloseHandle(thread);
+    std::vector<SERVICE_STATUS> statuses = fake.ReportedStatuses();
+    ASSERT_EQ(3u, statuses.size());
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), statuses[1].dwCurrentState);
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_STOPPED), statuses[2].dwCurrentState);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), statuses[2].dwWin32ExitCode);
+    EXPECT_EQ(nullptr, g_hStopEvent);
+}

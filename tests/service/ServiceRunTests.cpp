@@ -252,3 +252,27 @@ TEST_F(ServiceRunTest, TheManagersSignalsReachTheRunningService)
     Stop();
     EXPECT_EQ(nullptr, OpenEventW(SYNCHRONIZE, FALSE, EVENT_TIME_UPDATE)) << "closed with the worker";
 }
+
+// A settings page open across a restart of the service keeps the Time Update
+// event alive; the next run must still set it when the hours change.
+TEST_F(ServiceRunTest, APageHoldingTimeUpdateAcrossARestartIsStillWoken)
+{
+    settings.SetDword(VALUE_PASSED_HOURS, 3);
+    settings.SetDword(VALUE_PASSED_MINUTES, 20);
+    InstallAndStart();
+    HANDLE page = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (page = OpenEventW(SYNCHRONIZE, FALSE, EVENT_TIME_UPDATE)) != nullptr; },
+                          3000));
+    Stop();
+    Start();
+    // The events nobody held are made anew by the next run's worker.
+    HANDLE reset = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (reset = OpenEventW(EVENT_MODIFY_STATE, FALSE, EVENT_TIME_RESET)) != nullptr; }, 3000));
+    CloseHandle(reset);
+
+    SignalServiceEvent(EVENT_TIME_RESET);
+    EXPECT_TRUE(WaitForPassed(0, 0, 3000)) << "the reset reached the service";
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(page, 3000)) << "the hours changed from 3 to 0";
+    CloseHandle(page);
+}

@@ -6,6 +6,7 @@
 
 #include "FakeServicePlatform.h"
 #include "ReminderState.h"
+#include "ScopedHandles.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
 #include "UsageClock.h"
@@ -54,6 +55,8 @@ TEST(ElapsedSeconds, PlausibilityOfTenSecondTicks)
 
 namespace {
 
+// A value no handle of the test process has: a wait on it fails.
+HANDLE const kBogusHandle = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x7ffc));
 
 class UsageClockTest : public FakePlatformTest {
 protected:
@@ -71,7 +74,18 @@ protected:
 
     void TearDown() override
     {
+        // The clock's own: those it made again, beside the fixture's.
+        HANDLE* mine[] = {&events.hFuncEnable, &events.hFuncDisable, &events.hRemindLater,
+                          &events.hTimeReset,  &events.hTimeUpdate,  &events.hConfigUpdate};
+        HANDLE* clocks[] = {&clock.events.hFuncEnable, &clock.events.hFuncDisable, &clock.events.hRemindLater,
+                            &clock.events.hTimeReset,  &clock.events.hTimeUpdate,  &clock.events.hConfigUpdate};
+        for (int i = 0; i < 6; ++i) {
+            if (*clocks[i] && *clocks[i] != *mine[i] && *clocks[i] != kBogusHandle)
+                CloseHandle(*clocks[i]);
+        }
         CloseServiceEvents(&events);
+        if (clock.hManager)
+            CloseHandle(clock.hManager);
         CloseHandle(stop);
         FakePlatformTest::TearDown();
     }
@@ -95,6 +109,16 @@ protected:
     }
 
     size_t Launches() { return fake.StartedCommandLines().size(); }
+
+    // One round of the worker's loop without its 10-second wait: a timeout
+    // comes 10 s later on the fake clock.
+    BOOL Round()
+    {
+        DWORD result = WaitOnUsageClock(&clock, 0);
+        if (result == WAIT_TIMEOUT)
+            AdvanceClock(10000);
+        return HandleWaitResult(&clock, result);
+    }
 
     ScopedSettingsRoot root;
     ScopedTempDirectory managerDir;
@@ -429,9 +453,9 @@ TEST_F(UsageClockTest, FirstWakeUpOfAnyKindRunsTheDueCheckOnce)
         {"timeout without a minute", WAIT_TIMEOUT, true, 1, 1},
         {"enable while on", WAIT_OBJECT_0 + WaitFuncEnable, true, 1, 1},
         {"disable", WAIT_OBJECT_0 + WaitFuncDisable, true, 0, 0},
-        // A failed wait is what a worker without its events gets every time:
-        // it starts nothing; the first wake-up that works runs the check.
-        {"failed wait", WAIT_FAILED, false, 0, 1},
+        // A failed wait with every handle in order waits out its tick on the
+        // stop event and counts it as a timeout.
+        {"failed wait", WAIT_FAILED, true, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -442,7 +466,7 @@ TEST_F(UsageClockTest, FirstWakeUpOfAnyKindRunsTheDueCheckOnce)
         ResetReminderFlags({FALSE, FALSE, 0});
         fake.startedCommandLines.clear();
         Start();
-        clock.dwFailedWaitMs = 0;
+        clock.dwTickMs = 0;
         AdvanceClock(10000);
         EXPECT_TRUE(HandleWaitResult(&clock, c.result));
         EXPECT_EQ(c.launches, Launches());
@@ -526,48 +550,90 @@ TEST_F(UsageClockTest, WithRemindersOffADueReminderStartsNothingUntilSwitchedOn)
     EXPECT_EQ(0u, Launches());
 }
 
-TEST_F(UsageClockTest, AFailedWaitIdlesOnTheStopEvent)
+TEST_F(UsageClockTest, AFailedWaitWithEveryHandleInOrderWaitsOutTheTickAndCountsIt)
 {
     Start();
-    clock.dwFailedWaitMs = 200;
+    clock.bFirstPass = FALSE;
+    clock.dwTickMs = 200;
+    AdvanceClock(10000);
     DWORD start = GetTickCount();
     EXPECT_TRUE(HandleWaitResult(&clock, WAIT_FAILED));
     EXPECT_GE(GetTickCount() - start, 150u);
-    EXPECT_TRUE(clock.bFirstPass) << "a failed wait is no wake-up of the first pass";
+    EXPECT_EQ(0, memcmp(&fake.now, &clock.prevTickTime, sizeof(SYSTEMTIME))) << "counted as a tick";
     SetEvent(stop);
     EXPECT_FALSE(HandleWaitResult(&clock, WAIT_FAILED));
+    EXPECT_EQ(0u, clock.dwError) << "a stop is no error";
 }
 
-namespace {
-
-DWORD WINAPI RunClockThread(LPVOID context)
+// A name another program took while the service was stopped costs that one
+// event, never the counting: the wait goes on over the rest, and the missing
+// one is asked for again every minute until it can be had.
+TEST_F(UsageClockTest, WithEventsMissingTheWorkerCountsAndAsksForThemEveryMinute)
 {
-    RunUsageClock(static_cast<UsageClock*>(context));
-    return 0;
+    fake.refusedEventNames = {EVENT_REMIND_LATER, EVENT_TIME_UPDATE};
+    ServiceEvents missing{};
+    CreateServiceEvents(&missing);
+    ASSERT_EQ(nullptr, missing.hRemindLater);
+    ASSERT_EQ(nullptr, missing.hTimeUpdate);
+    ASSERT_NE(nullptr, missing.hTimeReset);
+    StoreTimes(root, {6, 58, 5, 0, 1500, 0, 1500, 0});
+    InitUsageClock(&clock, stop, missing);
+    const size_t firstAttempts = fake.EventCreations().size();
+
+    for (int round = 1; round <= 5; ++round)
+        EXPECT_TRUE(Round());
+    EXPECT_EQ(firstAttempts, fake.EventCreations().size()) << "not asked again within the minute";
+    EXPECT_TRUE(Round());
+    EXPECT_EQ(59u, clock.times.PassedMinutes) << "a minute counted";
+    const std::vector<std::wstring> attempts = fake.EventCreations();
+    EXPECT_EQ((std::vector<std::wstring>{EVENT_REMIND_LATER, EVENT_TIME_UPDATE}),
+              std::vector<std::wstring>(attempts.begin() + firstAttempts, attempts.end()))
+        << "only the missing ones are asked for again";
+    EXPECT_EQ(nullptr, clock.events.hRemindLater);
+
+    // The names are free again: the next minute's attempt takes them, and the
+    // hour that minute completes is announced on the new Time Update event.
+    fake.refusedEventNames.clear();
+    for (int round = 1; round <= 6; ++round)
+        EXPECT_TRUE(Round());
+    EXPECT_EQ(7u, clock.times.PassedHours);
+    EXPECT_EQ(0u, clock.times.PassedMinutes);
+    ASSERT_NE(nullptr, clock.events.hRemindLater);
+    ASSERT_NE(nullptr, clock.events.hTimeUpdate);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(clock.events.hTimeUpdate, 0));
+    SetEvent(clock.events.hRemindLater);
+    EXPECT_EQ(WAIT_OBJECT_0 + WaitRemindLater, WaitOnUsageClock(&clock, 0)) << "waited on once it exists";
 }
 
-}  // namespace
-
-TEST_F(UsageClockTest, WithoutItsEventsTheWorkerCountsNothingAndEndsOnStop)
+TEST_F(UsageClockTest, AHandleThatCannotBeWaitedOnIsDroppedAndTheEventAskedForAgain)
 {
-    ServiceEvents none{};
-    StoreTimes(root, kDue);
-    root.SetDword(VALUE_ALLOW_REMINDING, 1);
-    InitUsageClock(&clock, stop, none);
-    clock.dwFailedWaitMs = 100;
-    HANDLE worker = CreateThread(NULL, 0, RunClockThread, &clock, 0, NULL);
-    Sleep(400);
-    AdvanceClock(600000);
-    Sleep(300);
-    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(worker, 0));
-    SetEvent(stop);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(worker, 2000));
-    CloseHandle(worker);
-    EXPECT_EQ(1600u, clock.times.PassedHours);
-    EXPECT_EQ(30u, clock.times.PassedMinutes);
-    // A manager started now could tell nobody what the user chose.
-    EXPECT_EQ(0u, Launches());
-    EXPECT_FALSE(ReadReminderFlags().bReminded);
+    HANDLE disable = events.hFuncDisable;
+    Start();
+    clock.bFirstPass = FALSE;
+    clock.events.hFuncDisable = kBogusHandle;
+    SetEvent(events.hTimeReset);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_FAILED), WaitOnUsageClock(&clock, 0));
+    EXPECT_TRUE(HandleWaitResult(&clock, WAIT_FAILED));
+    EXPECT_EQ(nullptr, clock.events.hFuncDisable) << "dropped";
+    EXPECT_NE(nullptr, clock.events.hFuncEnable) << "the others stay";
+    EXPECT_EQ(WAIT_OBJECT_0 + WaitTimeReset, WaitOnUsageClock(&clock, 0)) << "the signal set before is still there";
+
+    for (int round = 1; round <= 6; ++round)
+        EXPECT_TRUE(Round());
+    EXPECT_EQ(1u, clock.times.PassedMinutes) << "counting went on";
+    EXPECT_NE(nullptr, clock.events.hFuncDisable) << "asked for again";
+    EXPECT_NE(disable, clock.events.hFuncDisable);
+}
+
+// Only the stop event cannot be done without: the worker ends with an error,
+// which ends the service with it, and its recovery actions start it again.
+TEST_F(UsageClockTest, WithoutAStopEventToWaitOnTheWorkerEndsWithAnError)
+{
+    Start();
+    clock.hStopEvent = kBogusHandle;
+    EXPECT_EQ(static_cast<DWORD>(WAIT_FAILED), WaitOnUsageClock(&clock, 0));
+    EXPECT_FALSE(HandleWaitResult(&clock, WAIT_FAILED));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), clock.dwError);
 }
 
 TEST_F(UsageClockTest, StopWinsOverConfigUpdateSignalledTogether)
@@ -590,11 +656,106 @@ TEST_F(UsageClockTest, LoopHandlesSignalledEventsInWaitListOrder)
     // remind-later event that follows moves nothing.
     SetEvent(events.hRemindLater);
     SetEvent(events.hTimeReset);
-    HandleWaitResult(&clock, WaitForMultipleObjects(kUsageClockWaitCount, clock.waitList, FALSE, 0));
-    HandleWaitResult(&clock, WaitForMultipleObjects(kUsageClockWaitCount, clock.waitList, FALSE, 0));
+    HandleWaitResult(&clock, WaitOnUsageClock(&clock, 0));
+    HandleWaitResult(&clock, WaitOnUsageClock(&clock, 0));
     EXPECT_EQ(0u, clock.times.PassedHours);
     EXPECT_EQ(1500u, clock.times.CheckedHours);
     EXPECT_EQ(0u, clock.times.CheckedMinutes);
-    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT),
-              WaitForMultipleObjects(kUsageClockWaitCount, clock.waitList, FALSE, 0));
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitOnUsageClock(&clock, 0));
+}
+
+// Whatever ends the manager without a decision (closed from outside, replaced
+// by a second start, ended at logoff, crashed), the reminder is due again
+// after a short grace, as if it had never been shown; a decision the manager
+// signalled before it ended stands.
+TEST_F(UsageClockTest, AReminderEndedWithoutADecisionIsDueAgainAfterAShortGrace)
+{
+    const int kNone = -1;
+    struct Case {
+        const char* description;
+        DWORD usageMinutes;  // at 1600:xx, the reminder point at 1500:00
+        int decision;        // the event the manager set before it ended
+        DWORD pointHours, pointMinutes;
+        BOOL remindedAfter;
+    };
+    const Case cases[] = {
+        {"ended at 1600:30: due at the next whole hour", 30, kNone, 1601, 0, FALSE},
+        {"ended at 1600:50: the next whole hour is ten minutes away", 50, kNone, 1601, 0, FALSE},
+        {"ended at 1600:55: never sooner than ten minutes", 55, kNone, 1601, 5, FALSE},
+        {"postponed, then ended", 30, WaitRemindLater, 1605, 40, FALSE},
+        {"switched off, then ended", 30, WaitFuncDisable, 1500, 0, TRUE},
+        {"reset, then ended", 30, WaitTimeReset, 1500, 0, FALSE},
+    };
+    HANDLE* decisions[kUsageClockWaitCount] = {};
+    decisions[WaitFuncDisable] = &events.hFuncDisable;
+    decisions[WaitTimeReset] = &events.hTimeReset;
+    decisions[WaitRemindLater] = &events.hRemindLater;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        ScopedSettingsRoot caseRoot;
+        caseRoot.SetString(VALUE_INSTALLED_DIR, managerDir.Path());
+        StoreTimes(caseRoot, {1600, c.usageMinutes, 5, 10, 1500, 0, 1500, 0});
+        caseRoot.SetDword(VALUE_ALLOW_REMINDING, 1);
+        ResetReminderFlags({FALSE, FALSE, 0});
+        fake.startedCommandLines.clear();
+        CKernelHandle manager(CreateEventW(NULL, TRUE, FALSE, NULL));
+        fake.managerProcess = manager.get();
+        Start();
+
+        EXPECT_TRUE(Round());
+        ASSERT_EQ(1u, Launches()) << "the reminder at the first wake-up";
+        EXPECT_TRUE(Round());
+        ASSERT_NE(nullptr, clock.hManager) << "watched from the next wait on";
+
+        if (c.decision != kNone)
+            SetEvent(*decisions[c.decision]);
+        SetEvent(manager.get());
+        EXPECT_TRUE(Round());
+        EXPECT_TRUE(Round());
+        EXPECT_EQ(nullptr, clock.hManager) << "its end was handled";
+        EXPECT_EQ(c.pointHours, clock.times.CheckedHours);
+        EXPECT_EQ(c.pointMinutes, clock.times.CheckedMinutes);
+        EXPECT_EQ(c.remindedAfter, ReadReminderFlags().bReminded);
+        if (c.decision == kNone) {
+            DWORD stored = 0;
+            EXPECT_TRUE(caseRoot.GetDword(VALUE_CHECKED_HOURS, &stored));
+            EXPECT_EQ(c.pointHours, stored);
+            EXPECT_TRUE(caseRoot.GetDword(VALUE_CHECKED_MINUTES, &stored));
+            EXPECT_EQ(c.pointMinutes, stored);
+            // Counted on to the new point, the reminder comes again.
+            for (int round = 0; round < 500 && Launches() < 2; ++round)
+                Round();
+            EXPECT_EQ(2u, Launches());
+            EXPECT_EQ(c.pointHours, clock.times.PassedHours);
+            EXPECT_EQ(c.pointMinutes, clock.times.PassedMinutes);
+        }
+        fake.managerProcess = nullptr;
+        CloseHandle(TakeStartedManager());
+        if (clock.hManager) {
+            CloseHandle(clock.hManager);
+            clock.hManager = nullptr;
+        }
+    }
+}
+
+// A manager started by a logon into a new session is watched as well.
+TEST_F(UsageClockTest, AManagerStartedAtALogonIsWatchedToo)
+{
+    StoreTimes(root, {1600, 30, 5, 0, 1500, 0, 1500, 0});
+    root.SetDword(VALUE_ALLOW_REMINDING, 1);
+    Start();
+    clock.bFirstPass = FALSE;
+    ResetReminderFlags({TRUE, TRUE, 1});
+    CKernelHandle manager(CreateEventW(NULL, TRUE, FALSE, NULL));
+    fake.managerProcess = manager.get();
+    OnSessionLogon(2);
+    ASSERT_EQ(1u, Launches());
+    EXPECT_TRUE(Round());
+    ASSERT_NE(nullptr, clock.hManager);
+    SetEvent(manager.get());
+    EXPECT_TRUE(Round());
+    EXPECT_EQ(1601u, clock.times.CheckedHours);
+    EXPECT_EQ(0u, clock.times.CheckedMinutes);
+    EXPECT_FALSE(ReadReminderFlags().bReminded);
+    fake.managerProcess = nullptr;
 }
