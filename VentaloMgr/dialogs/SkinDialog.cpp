@@ -5,6 +5,7 @@
 #include "DisplayScale.h"
 #include "FocusCue.h"
 #include "ImageResources.h"
+#include "ManagerPlatform.h"
 #include "MemDC.h"
 #include "OffscreenSurface.h"
 #include "SkinConstants.h"
@@ -42,12 +43,16 @@ BOOL CSkinDialog::OnInitDialog()
     CDialog::OnInitDialog();
     SetIconsAndAccelerators();
     ComposePage(::GetModuleHandleW(nullptr));
+    // Readers read a dialog's children in z-order: the page's texts, then
+    // its controls.
+    m_pageTexts.PlaceBeforeControls();
     FitWindowToPage();
     SetWindowText(g_strProductTitle);
     m_hWndPublished = m_hWnd;
     m_bReleased = FALSE;
     OnOpened();
     FocusFirstButton();
+    PostMessage(WM_ASK_FOREGROUND);
     m_fade.StartFadeIn(m_hWnd);
     return FALSE;  // the focus is set
 }
@@ -71,6 +76,17 @@ void CSkinDialog::FocusFirstButton()
         if (hItem == hStart)
             break;
     }
+}
+
+void CSkinDialog::AskForeground()
+{
+    if (g_managerPlatform.pfnSetForegroundWindow(m_hWnd))
+        return;
+    FLASHWINFO flash = {};
+    flash.cbSize = sizeof(flash);
+    flash.hwnd = m_hWnd;
+    flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+    g_managerPlatform.pfnFlashWindowEx(&flash);
 }
 
 void CSkinDialog::NameWindowButtons(CGdipButton& minimize, CGdipButton& close)
@@ -100,10 +116,44 @@ void CSkinDialog::RegisterButtons(std::initializer_list<CGdipButton*> buttons)
     }
 }
 
+BOOL CSkinDialog::PressFocusedButton()
+{
+    const HWND hFocus = ::GetFocus();
+    for (int i = 0; i < m_nButtons; ++i) {
+        if (m_buttons[i]->m_hWnd != hFocus || !hFocus)
+            continue;
+        if (!::IsWindowEnabled(hFocus) || !::IsWindowVisible(hFocus))
+            return FALSE;
+        const LPARAM lScan = static_cast<LPARAM>(::MapVirtualKeyW(VK_SPACE, MAPVK_VK_TO_VSC)) << 16;
+        ::SendMessageW(hFocus, WM_KEYDOWN, VK_SPACE, lScan | 1);
+        ::SendMessageW(hFocus, WM_KEYUP, VK_SPACE, lScan | 1 | (3u << 30));
+        return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CSkinDialog::PreTranslateMessage(MSG* pMsg)
 {
-    if (IsKeyboardNavigation(*pMsg) && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)))
+    const bool bOurs = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
+    if (IsKeyboardNavigation(*pMsg) && bOurs)
         ShowFocusCues();
+    if (bOurs && pMsg->message == WM_KEYDOWN) {
+        switch (pMsg->wParam) {
+        case VK_TAB:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            m_bFocusMovedByKey = TRUE;
+            break;
+        case VK_RETURN:
+            if (m_bFocusMovedByKey && PressFocusedButton())
+                return TRUE;
+            break;
+        default:
+            break;
+        }
+    }
     if (m_hAccel && ::TranslateAcceleratorW(m_hWnd, m_hAccel, pMsg))
         return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
@@ -165,6 +215,13 @@ void CSkinDialog::DrawPageText(CTextGraphics& graphics, const CString& strText, 
                                int nHeight, int nAlign)
 {
     DrawSkinText(false, nullptr, graphics.Get(), strText, x, y, nWidth, nHeight, nAlign, kStylePageText);
+    ShowPageText(strText, x, y, nWidth, nHeight);
+}
+
+void CSkinDialog::ShowPageText(const CString& strText, int x, int y, int nWidth, int nHeight)
+{
+    if (m_hWnd)
+        m_pageTexts.Show(m_hWnd, {x, y, x + nWidth, y + nHeight}, strText);
 }
 
 void CSkinDialog::ReleaseResources()
@@ -269,6 +326,9 @@ LRESULT CSkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 m_bFocusCues = TRUE;
         }
         break;
+    case WM_ASK_FOREGROUND:
+        AskForeground();
+        return 0;
     case WM_END_DIALOG_OK:
         OnOK();
         return 0;

@@ -12,6 +12,7 @@
 #include "FadeDialogEffect.h"
 #include "GdipButton.h"
 #include "MouseEventCtrl.h"
+#include "PageTextWnd.h"
 #include "SkinAccessible.h"
 #include "SkinText.h"
 #include "WfxDialog.h"
@@ -31,6 +32,8 @@ extern const ButtonPictures kLongButtonPictures;
 // The end of a fade-out -> the dialog: end through OnOK / OnCancel.
 constexpr UINT WM_END_DIALOG_OK = WM_USER + 401;
 constexpr UINT WM_END_DIALOG_CANCEL = WM_USER + 402;
+// The dialog -> itself, once its loop shows it: ask for the foreground.
+constexpr UINT WM_ASK_FOREGROUND = WM_USER + 403;
 
 // Design units to back-buffer pixels: trunc(n x g_fDisplayScale + 0.5), per value.
 int px(int n);
@@ -82,9 +85,13 @@ protected:
     void SetMouseRegions(const MouseRegion* pCheckBox);
     void SetupButton(CGdipButton& button, const ButtonPictures& pictures, BOOL bStartDisabled, int x, int y,
                      const CString* pCaption);
-    // Draws a text into the back buffer (drawing only).
+    // Draws a text into the back buffer (drawing only) and gives it to
+    // screen readers as a text window over the same rectangle.
     void DrawPageText(CTextGraphics& graphics, const CString& strText, int x, int y, int nWidth, int nHeight,
                       int nAlign);
+    // For a text drawn otherwise: its window for readers, as DrawPageText
+    // makes it; the same rectangle again changes that window's text.
+    void ShowPageText(const CString& strText, int x, int y, int nWidth, int nHeight);
 
     // Mouse regions beyond the caption strip, for the page that has them.
     virtual void OnHotRegionChanged(int /*nOld*/, int /*nNew*/, WPARAM /*wParam*/) {}
@@ -110,6 +117,13 @@ protected:
     // answers. Where the system keeps the state (WM_UPDATEUISTATE), it
     // decides, with the user's setting to show them always.
     BOOL m_bFocusCues = FALSE;
+    // The user moved the focus with Tab, Shift+Tab or an arrow key: from
+    // then on Enter presses the focused button. Until then Enter leaves as
+    // the close button does, so that an Enter meant for another window, as
+    // the dialog comes up, never confirms anything.
+    BOOL m_bFocusMovedByKey = FALSE;
+    // The page's texts as windows, for screen readers.
+    CPageTexts m_pageTexts;
 
 private:
     static constexpr int kMaxButtons = 5;
@@ -120,6 +134,14 @@ private:
 
     void SetIconsAndAccelerators();
     void FocusFirstButton();
+    // In front, or, when the system refuses (the service started the
+    // manager while the user works elsewhere), its taskbar button flashes
+    // until the user activates it: neither the keyboard nor a screen reader
+    // is in the dialog before then.
+    void AskForeground();
+    // Enter on a focused, enabled button of the page presses it as Space
+    // does; FALSE when the focus is elsewhere.
+    BOOL PressFocusedButton();
     void ShowFocusCues();
     void FitWindowToPage();
     void OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);

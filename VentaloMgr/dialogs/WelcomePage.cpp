@@ -64,11 +64,12 @@ void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
             DrawHoursLine(graphics);
         }
         // Child windows keep their pixels: the combo box's face reaches down
-        // into the line at 1.0, and nothing would paint it again.
+        // into the line at 1.0, and nothing would paint it again. The texts'
+        // windows show nothing of their own.
         const HDC hWindowDC = m_hWindowDC.get();
         for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
             RECT rcChild;
-            if (!::IsWindowVisible(hChild) || !::GetWindowRect(hChild, &rcChild))
+            if (!::IsWindowVisible(hChild) || IsPageTextWindow(hChild) || !::GetWindowRect(hChild, &rcChild))
                 continue;
             ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcChild), 2);
             ::ExcludeClipRect(hWindowDC, rcChild.left, rcChild.top, rcChild.right, rcChild.bottom);
@@ -101,8 +102,10 @@ void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
                      kAlignLeftTop);
         // The combo box stands 10 pixels right of the status label's text.
         Gdiplus::RectF status;
-        DrawSkinText(false, &status, graphics.Get(), LoadTitledText(IDS_SETTINGPAGE_MESSAGE2), px(53), px(186),
-                     px(580), px(28), kAlignLeftMiddle, kStylePageText);
+        const CString statusLabel = LoadTitledText(IDS_SETTINGPAGE_MESSAGE2);
+        DrawSkinText(false, &status, graphics.Get(), statusLabel, px(53), px(186), px(580), px(28), kAlignLeftMiddle,
+                     kStylePageText);
+        ShowPageText(statusLabel, px(53), px(186), px(580), px(28));
         m_nComboX = static_cast<int>(px(53) + status.Width + px(10));
         m_nComboY = px(186) - px(6);
         // A very long product title must not push the combo box out of the

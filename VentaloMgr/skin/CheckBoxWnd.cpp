@@ -101,8 +101,14 @@ LRESULT CCheckBoxWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         pFacts->nRole = ROLE_SYSTEM_CHECKBUTTON;
         pFacts->nState = m_bChecked ? STATE_SYSTEM_CHECKED : 0;
         pFacts->strName = m_strLabel;
+        pFacts->strDefaultAction = m_bChecked ? L"Uncheck" : L"Check";
         return TRUE;
     }
+    case WM_DO_DEFAULT_ACTION:
+        // As Space: pressed, then clicked.
+        Notify(BN_PUSHED);
+        Notify(BN_CLICKED);
+        return 0;
     case BM_GETCHECK:
         return m_bChecked ? BST_CHECKED : BST_UNCHECKED;
     default:

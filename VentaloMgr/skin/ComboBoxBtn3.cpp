@@ -173,8 +173,18 @@ LRESULT CComboBoxBtn3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         pFacts->nState = m_bDropped ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED;
         pFacts->strName = m_strLabel;
         pFacts->strValue = m_szText;
+        pFacts->strDefaultAction = m_bDropped ? L"Close" : L"Open";
         return TRUE;
     }
+    case WM_DO_DEFAULT_ACTION:
+        // As F4 opens the list and Esc closes it without a change.
+        if (!m_bDropped)
+            OnKeyDown(VK_F4);
+        else if (m_pCombo->GetList() && m_pCombo->GetList()->m_hWnd)
+            m_pCombo->GetList()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+        else
+            ShowClosed();
+        return 0;
     case WM_MOUSEWHEEL:
         // One item per message, however far the wheel turned.
         m_pCombo->StepSelection(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -1 : 1);

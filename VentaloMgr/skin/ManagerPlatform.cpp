@@ -13,7 +13,7 @@ BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY)
 const ManagerPlatform g_systemManagerPlatform = {
     ReadScreenDpi,    Gdiplus::DllExports::GdipCreateFontFamilyFromName,
     Gdiplus::DllExports::GdipDrawString, Gdiplus::DllExports::GdipMeasureString,
-    GetUserDefaultUILanguage, CreateThread, ExitProcess,
+    GetUserDefaultUILanguage, CreateThread, ExitProcess, SetForegroundWindow, FlashWindowEx,
 };
 
 ManagerPlatform g_managerPlatform = g_systemManagerPlatform;

@@ -35,6 +35,11 @@ struct ManagerPlatform {
     HANDLE(WINAPI* pfnCreateThread)(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID, DWORD, LPDWORD);
     // How the program ends the process when a dialog thread did not end.
     void(WINAPI* pfnExitProcess)(UINT);
+    // How an opening dialog asks for the foreground, which the system may
+    // refuse a program started from the service, and how it then asks for
+    // the user's attention on its taskbar button instead.
+    BOOL(WINAPI* pfnSetForegroundWindow)(HWND);
+    BOOL(WINAPI* pfnFlashWindowEx)(PFLASHWINFO);
 };
 
 extern ManagerPlatform g_managerPlatform;

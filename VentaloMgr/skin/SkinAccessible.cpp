@@ -217,7 +217,14 @@ public:
     }
     STDMETHODIMP get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override
     {
-        return NoText(varChild, pszDefaultAction);
+        if (!pszDefaultAction)
+            return E_POINTER;
+        *pszDefaultAction = nullptr;
+        AccessibleFacts facts;
+        const HRESULT hr = Read(varChild, &facts);
+        if (FAILED(hr))
+            return hr;
+        return facts.strDefaultAction.IsEmpty() ? S_FALSE : ReturnText(facts.strDefaultAction, pszDefaultAction);
     }
     STDMETHODIMP accSelect(LONG flagsSelect, VARIANT varChild) override
     {
@@ -263,7 +270,18 @@ public:
         pvarChild->lVal = CHILDID_SELF;
         return S_OK;
     }
-    STDMETHODIMP accDoDefaultAction(VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+    STDMETHODIMP accDoDefaultAction(VARIANT varChild) override
+    {
+        AccessibleFacts facts;
+        const HRESULT hr = Read(varChild, &facts);
+        if (FAILED(hr))
+            return hr;
+        if (facts.strDefaultAction.IsEmpty())
+            return DISP_E_MEMBERNOTFOUND;
+        // Posted, as the system's controls do it: the client is not held
+        // while the control acts, which may take the focus or open a list.
+        return ::PostMessageW(m_hWnd, WM_DO_DEFAULT_ACTION, 0, 0) ? S_OK : E_FAIL;
+    }
     STDMETHODIMP put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     STDMETHODIMP put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 

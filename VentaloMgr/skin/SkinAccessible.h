@@ -14,7 +14,12 @@ struct AccessibleFacts {
     LONG nState = 0;  // STATE_SYSTEM_* beyond focus, availability and visibility
     CString strName;
     CString strValue;  // empty: the control has no value
+    CString strDefaultAction;  // empty: the control has none
 };
+
+// Its accessible object -> a skinned control, posted: do the default action
+// the control last reported.
+constexpr UINT WM_DO_DEFAULT_ACTION = WM_USER + 1103;
 
 // Its accessible object -> a skinned control: wParam 0, lParam the
 // AccessibleFacts to fill; nonzero when filled.

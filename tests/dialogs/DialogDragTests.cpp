@@ -57,7 +57,13 @@ TEST_P(DlgBehaviourDrag, OnlyTheCaptionStripDragsTheWindow)
     GetWindowRect(hDialog, &rcBefore);
 
     const POINT ptPress = {rcBefore.left + kPressX, rcBefore.top + Px(42) + c.nRowFromStrip};
-    ASSERT_EQ(hDialog, WindowFromPoint(ptPress)) << "the dialog itself is under the pointer";
+    // A page text's window lies over its text, but lets the mouse through
+    // to the dialog; asked from another thread, the system names it.
+    const HWND hUnder = WindowFromPoint(ptPress);
+    ASSERT_TRUE(hUnder == hDialog
+                || (GetParent(hUnder) == hDialog
+                    && SendMessageW(hUnder, WM_NCHITTEST, 0, MAKELPARAM(ptPress.x, ptPress.y)) == HTTRANSPARENT))
+        << "the dialog itself is under the pointer";
     PointerTo(ptPress);
     PointerButton(MOUSEEVENTF_LEFTDOWN);
     Sleep(100);

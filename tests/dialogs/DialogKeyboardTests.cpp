@@ -297,6 +297,14 @@ const KeyExitCase kKeyExitCases[] = {
     {"RemindTickThenOk", 1, IDC_CHECKBOX, {VK_SPACE, VK_TAB, VK_SPACE}, {"Time Reset", "Func Disable"}, 4},
     {"SettingsEnter", 2, -1, {VK_RETURN}, {}, 2},
     {"SettingsDisableByKeysThenOk", 2, 0, {VK_DOWN, VK_TAB, VK_TAB, VK_SPACE}, {"Func Disable"}, 6},
+    // Enter as the dialog opens leaves as the close button does, even on OK;
+    // once the user has moved the focus by key, Enter presses the focused
+    // button as Space does.
+    {"RemindEnterAtOpening", 1, -1, {VK_RETURN}, {"Remind Later"}, 1},
+    {"RemindTabRoundToOkThenEnter", 1, -1, {VK_TAB, VK_TAB, VK_TAB, VK_TAB, VK_RETURN}, {"Time Reset"}, 1},
+    {"RemindTickThenEnterOnOk", 1, IDC_CHECKBOX, {VK_SPACE, VK_TAB, VK_RETURN}, {"Time Reset", "Func Disable"}, 4},
+    {"RemindTabToLaterThenEnter", 1, -1, {VK_TAB, VK_RETURN}, {"Remind Later"}, 1},
+    {"SettingsDisableByKeysThenEnterOnOk", 2, 0, {VK_DOWN, VK_TAB, VK_TAB, VK_RETURN}, {"Func Disable"}, 6},
 };
 
 class DlgKeyboardExits : public DlgKeyboard, public ::testing::WithParamInterface<KeyExitCase> {};
@@ -538,6 +546,61 @@ TEST_P(DlgKeyboardNames, ControlsAreNamedAsShownAndReadAsWhatTheyAre)
         Type(probe, hDialog, VK_UP);
         EXPECT_EQ(std::wstring(LoadText(IDS_ENABLE)), ReadSkinAccessible(probe, hDialog, hFace).value);
         EXPECT_EQ(std::wstring(LoadText(IDS_ENABLE)), std::wstring(WindowText(hFace)));
+    }
+}
+
+// The default action a client reads and does: doing it acts as the
+// keyboard does.
+std::wstring DefaultAction(CDialogThreadProbe& probe, HWND hDialog, HWND hControl, bool bDo)
+{
+    std::wstring action;
+    probe.Run(hDialog, [&action, hControl, bDo](CWnd*) {
+        IAccessible* pAccessible = nullptr;
+        if (FAILED(CreateSkinAccessible(hControl, IID_IAccessible, reinterpret_cast<void**>(&pAccessible))))
+            return;
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        if (SUCCEEDED(pAccessible->get_accDefaultAction(self, &text)) && text)
+            action = text;
+        SysFreeString(text);
+        if (bDo && FAILED(pAccessible->accDoDefaultAction(self)))
+            action = L"failed";
+        pAccessible->Release();
+    });
+    // Done through a posted message, as the system's controls do it.
+    Sleep(100);
+    probe.Run(hDialog, [](CWnd*) {});
+    return action;
+}
+
+TEST_F(DlgKeyboard, DefaultActionsCheckUncheckOpenAndClose)
+{
+    {
+        CDialogRun run(2);
+        HWND hDialog = Open(run, 2);
+        ASSERT_NE(nullptr, hDialog);
+        CDialogThreadProbe probe(hDialog);
+        ASSERT_TRUE(probe.Hooked());
+        HWND hCheck = GetDlgItem(hDialog, IDC_CHECKBOX);
+        EXPECT_EQ(L"Check", DefaultAction(probe, hDialog, hCheck, true));
+        EXPECT_TRUE(ReadWelcome(probe, hDialog).bChecked) << "ticked as Space ticks it";
+        EXPECT_FALSE(OkWindowDisabled(hDialog)) << "and OK follows";
+        EXPECT_EQ(L"Uncheck", DefaultAction(probe, hDialog, hCheck, true));
+        EXPECT_FALSE(ReadWelcome(probe, hDialog).bChecked);
+        EXPECT_TRUE(OkWindowDisabled(hDialog));
+        EXPECT_EQ(L"Check", DefaultAction(probe, hDialog, hCheck, false));
+
+        HWND hFace = ComboFace(hDialog);
+        EXPECT_EQ(L"Open", DefaultAction(probe, hDialog, hFace, true));
+        EXPECT_TRUE(ListShown(probe, hDialog));
+        Sleep(400);  // unrolled
+        EXPECT_EQ(L"Close", DefaultAction(probe, hDialog, hFace, true));
+        EXPECT_FALSE(ListShown(probe, hDialog));
+        EXPECT_EQ(0, ReadWelcome(probe, hDialog).nSelection) << "closed without a change";
+        EXPECT_EQ(L"Open", DefaultAction(probe, hDialog, hFace, false));
     }
 }
 

@@ -5,13 +5,18 @@
 // pixels are read from the window as it shows them.
 #include <gtest/gtest.h>
 
+#include <oleacc.h>
+
+#include <atomic>
 #include <ostream>
+#include <string>
 
 #include "DialogBehaviourSupport.h"
 #include "DialogHost.h"
 #include "DialogScreenshots.h"
 #include "DialogState.h"
 #include "ScopedHandles.h"
+#include "Texts.h"
 #include "WelcomeDlg.h"
 #include "resource.h"
 
@@ -88,6 +93,90 @@ INSTANTIATE_TEST_SUITE_P(Scales, DlgBehaviourLiveHours, ::testing::Values(1.0f, 
                          [](const ::testing::TestParamInfo<float>& info) {
                              return info.param == 1.0f ? std::string("Scale100") : std::string("Scale125");
                          });
+
+// The hours line as screen readers read it: the window text of the static
+// text over the line.
+std::wstring HoursLine(DWORD dwHours)
+{
+    CString line = LoadText(IDS_SETTINGPAGE_MESSAGE3);
+    CString number;
+    number.Format(L" %d ", static_cast<int>(dwHours));
+    ReplacePlaceholder(line, number);
+    return static_cast<LPCWSTR>(line);
+}
+
+HWND HoursTextWindow(HWND hDialog)
+{
+    const RECT rcHours = HoursRect();
+    for (HWND hChild = GetWindow(hDialog, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        RECT rc;
+        GetWindowRect(hChild, &rc);
+        MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rc), 2);
+        if (EqualRect(&rc, &rcHours))
+            return hChild;
+    }
+    return nullptr;
+}
+
+std::wstring TextOf(HWND hWnd)
+{
+    wchar_t szText[512] = {};
+    GetWindowTextW(hWnd, szText, 512);
+    return szText;
+}
+
+// Name changes of windows, as an accessibility client hears them.
+std::atomic<HWND> g_hNameChanged{nullptr};
+std::atomic<int> g_nNameChanges{0};
+
+void CALLBACK OnNameChange(HWINEVENTHOOK, DWORD, HWND hWnd, LONG idObject, LONG idChild, DWORD, DWORD)
+{
+    if (idObject == OBJID_CLIENT && idChild == CHILDID_SELF) {
+        g_hNameChanged = hWnd;
+        ++g_nNameChanges;
+    }
+}
+
+TEST_F(LiveHoursTest, ReadersHearTheNewHours)
+{
+    CDialogRun run(DialogStateSettingsOn);
+    HWND hDialog = run.WaitForWelcome();
+    ASSERT_NE(nullptr, hDialog);
+    CDialogThreadProbe probe(hDialog);
+    ASSERT_TRUE(probe.Hooked());
+    const HWND hText = HoursTextWindow(hDialog);
+    ASSERT_NE(nullptr, hText) << "a text window over the hours line";
+    EXPECT_EQ(HoursLine(12), TextOf(hText));
+
+    g_hNameChanged = nullptr;
+    g_nNameChanges = 0;
+    const HWINEVENTHOOK hHook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                                OnNameChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(nullptr, hHook);
+    ServiceUpdates(34567);
+    ASSERT_TRUE(HandledTimeUpdates(probe, hDialog, 1));
+    EXPECT_EQ(HoursLine(34567), TextOf(hText));
+    // Out-of-context events come through this thread's queue.
+    const bool bHeard = WaitUntil(
+        [hText] {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+            return g_hNameChanged.load() == hText;
+        },
+        3000);
+    UnhookWinEvent(hHook);
+    EXPECT_TRUE(bHeard) << "the name change is told";
+
+    // The text window never draws: neither a new text nor a state change
+    // shows on the page.
+    const Pixels before = SettledWindow(hDialog);
+    SendMessageW(hText, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Drawn over the page?"));
+    SendMessageW(hText, WM_ENABLE, FALSE, 0);
+    SendMessageW(hText, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+    RedrawWindow(hText, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(0, CountDifferent(before, SettledWindow(hDialog)));
+}
 
 class DlgBehaviourNoLiveHours : public LiveHoursTest, public ::testing::WithParamInterface<int> {};
 
