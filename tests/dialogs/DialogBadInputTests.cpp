@@ -198,7 +198,8 @@ TEST_F(DialogBadInputTest, ItemsOfFiveHundredElevenCharactersCanBeChosen)
 }
 
 // Every text empty: nothing white anywhere (no text, no caption, no item on
-// the combo box), but the page, its buttons and its check box are there.
+// the combo box), but the page, its buttons and its check box are there. The
+// window keeps the default title, by which a second start finds it.
 TEST_F(DialogBadInputTest, EmptyTextsDrawNothingButThePage)
 {
     ASSERT_NO_FATAL_FAILURE(UseTexts(EveryTextAs("")));
@@ -206,7 +207,7 @@ TEST_F(DialogBadInputTest, EmptyTextsDrawNothingButThePage)
         UseScale(fScale);
         for (int nState = 1; nState <= 7; ++nState) {
             OpenCheckAndClose(nState, fScale, [&](HWND hDialog, const Pixels& picture) {
-                EXPECT_EQ(L"", WindowText(hDialog));
+                EXPECT_EQ(L"Norvik Ventalo", WindowText(hDialog));
                 // The combo box's arrow is the only white of its own.
                 const Area face = ChildArea(hDialog, FindComboFace(hDialog));
                 EXPECT_EQ(0, CountWhite(picture, {0, 0, picture.nWidth, picture.nHeight}) - CountWhite(picture, face));
