@@ -27,6 +27,11 @@ using namespace Gdiplus;
 
 namespace {
 
+bool RunsUnderWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 const DWORD kHours = 4321;
 
 // The texts drawn (not only measured), with their layout rectangles.
@@ -189,8 +194,12 @@ protected:
             // Readers read a static text control through the system's proxy
             // for its class, which this system does not hand out
             // (E_NOINTERFACE); where it does, it reads the window text.
+            // Wine's 32-bit proxy reads every class it has no proxy of its
+            // own for as a client area (ROLE_SYSTEM_CLIENT); Windows reads a
+            // static control as static text.
             if (child.bProxy) {
-                EXPECT_EQ(ROLE_SYSTEM_STATICTEXT, child.nRole);
+                if (!(RunsUnderWine() && child.nRole == ROLE_SYSTEM_CLIENT))
+                    EXPECT_EQ(ROLE_SYSTEM_STATICTEXT, child.nRole);
                 EXPECT_EQ(child.text, child.name);
             }
             // Over the rectangle the text was drawn in.
