@@ -198,8 +198,9 @@ protected:
             // own for as a client area (ROLE_SYSTEM_CLIENT); Windows reads a
             // static control as static text.
             if (child.bProxy) {
-                if (!(RunsUnderWine() && child.nRole == ROLE_SYSTEM_CLIENT))
+                if (!(RunsUnderWine() && child.nRole == ROLE_SYSTEM_CLIENT)) {
                     EXPECT_EQ(ROLE_SYSTEM_STATICTEXT, child.nRole);
+                }
                 EXPECT_EQ(child.text, child.name);
             }
             // Over the rectangle the text was drawn in.
