@@ -5,8 +5,29 @@
 
 #include <cstdio>
 
+namespace {
+
+// A crash on any thread is reported with its code and address, and the
+// process ends failing, so that CTest shows what happened instead of an
+// empty output (the output is unbuffered for the same reason: a process that
+// dies keeps what it printed up to then).
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pInfo)
+{
+    fprintf(stderr, "Unhandled exception 0x%08lx at %p on thread %lu\n",
+            pInfo->ExceptionRecord->ExceptionCode, pInfo->ExceptionRecord->ExceptionAddress,
+            GetCurrentThreadId());
+    fflush(stderr);
+    ::TerminateProcess(::GetCurrentProcess(), 3);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv)
 {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    setvbuf(stderr, nullptr, _IONBF, 0);
+    ::SetUnhandledExceptionFilter(ReportCrash);
     ::testing::InitGoogleTest(&argc, argv);
     int nResult = RUN_ALL_TESTS();
     // CTest runs each test by name: a name the binary does not hold (a stale
