@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Measures VentaloSrv idling (counting usage time) beside a do-nothing
-service, both run by Wine's service control manager in a prefix of their own.
+"""Measures VentaloSrv idling (counting usage time) beside two baselines, a
+do-nothing service and the same with one idle thread (what the worker thread
+costs by itself), all run by Wine's service control manager in a prefix of
+their own.
 
 Phase 1, untraced: CPU time (the kernel's per-thread run time) and peak
 resident memory of each service process over the window.
@@ -72,9 +74,10 @@ def is_64bit(exe):
     return struct.unpack_from("<H", data, pe + 4)[0] == 0x8664
 
 
-def find_process(exe_name, prefix_path):
-    """The Unix process running exe_name in the given Wine prefix (other
-    prefixes on the machine may run the same program)."""
+def find_process(exe_name, arguments, prefix_path):
+    """The Unix process running exe_name with the given arguments in the
+    given Wine prefix (other prefixes on the machine may run the same
+    program)."""
     wanted = f"WINEPREFIX={prefix_path}".encode()
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
@@ -86,7 +89,8 @@ def find_process(exe_name, prefix_path):
                 environ = f.read().split(b"\0")
         except OSError:
             continue
-        if cmdline.split("\0")[0].endswith(exe_name) and wanted in environ:
+        argv = [a for a in cmdline.split("\0") if a]
+        if argv and argv[0].endswith(exe_name) and argv[1:] == arguments and wanted in environ:
             return int(pid)
     return None
 
@@ -111,7 +115,7 @@ def sample(pid):
             key, _, value = line.partition(":")
             status[key] = value.strip()
     return {"cpu_ns": cpu, "hwm_kb": int(status["VmHWM"].split()[0]), "rss_kb": int(status["VmRSS"].split()[0]),
-            "switches": switches}
+            "switches": switches, "threads": int(status["Threads"])}
 
 
 class Bench:
@@ -120,8 +124,10 @@ class Bench:
         arch = "x86_64" if is_64bit(args.service) else "i686"
         self.prefix = Prefix(os.path.join(os.path.abspath(args.work_dir), "prefix"), [args.winerun, arch])
         self.reg_view = "/reg:64" if is_64bit(args.service) else "/reg:32"
-        self.services = {"VentaloService": os.path.basename(args.service),
-                         "VentaloBaseline": os.path.basename(args.baseline)}
+        # Service name: (program, arguments).
+        self.services = {"VentaloService": (os.path.basename(args.service), []),
+                         "VentaloBaseline": (os.path.basename(args.baseline), []),
+                         "VentaloBaselineWorker": (os.path.basename(args.baseline), ["-worker"])}
 
     def reg_add(self, name, kind, value):
         self.prefix.run("reg", "add", KEY, "/v", name, "/t", kind, "/d", value, "/f", self.reg_view)
@@ -145,13 +151,13 @@ class Bench:
 
     def start_services(self):
         pids = {}
-        for service, exe in self.services.items():
-            self.prefix.run("sc", "create", service, "binPath=", f'"{INSTALL_DIR}{exe}"')
+        for service, (exe, arguments) in self.services.items():
+            self.prefix.run("sc", "create", service, "binPath=", " ".join([f'"{INSTALL_DIR}{exe}"', *arguments]))
             self.prefix.run("sc", "start", service)
         deadline = time.time() + 20
         while time.time() < deadline and len(pids) < len(self.services):
-            for service, exe in self.services.items():
-                pid = find_process(exe, self.prefix.path)
+            for service, (exe, arguments) in self.services.items():
+                pid = find_process(exe, arguments, self.prefix.path)
                 if pid:
                     pids[service] = pid
             time.sleep(0.2)
@@ -179,7 +185,8 @@ class Bench:
         for s in self.services:
             result[s] = {"cpu_ms": (after[s]["cpu_ns"] - before[s]["cpu_ns"]) / 1e6,
                          "hwm_kb": after[s]["hwm_kb"], "rss_kb": after[s]["rss_kb"],
-                         "switches": after[s]["switches"] - before[s]["switches"]}
+                         "switches": after[s]["switches"] - before[s]["switches"],
+                         "threads": after[s]["threads"]}
         return result, (minutes_before, minutes_after)
 
     def measure_requests(self):
@@ -245,25 +252,27 @@ def main():
     print(f"phase 2: wineserver requests over {args.seconds} s ...", flush=True)
     req = bench.measure_requests()
 
-    s, b = res["VentaloService"], res["VentaloBaseline"]
-    rs, rb = req["VentaloService"], req["VentaloBaseline"]
+    s, b, t = res["VentaloService"], res["VentaloBaseline"], res["VentaloBaselineWorker"]
+    rs = req["VentaloService"]
 
     def ratio(x, y):
         return f"{x / y:.3f}" if y else "-"
 
     print()
-    print(f"{'':34}{'VentaloSrv':>14}{'baseline':>14}{'ratio':>9}")
+    print(f"{'':34}{'VentaloSrv':>12}{'baseline':>12}{'ratio':>8}{'+ a thread':>12}{'ratio':>8}")
     rows = [
-        ("CPU time in the window (ms)", s["cpu_ms"], b["cpu_ms"], "{:.2f}"),
-        ("peak resident memory (kB)", s["hwm_kb"], b["hwm_kb"], "{:.0f}"),
-        ("resident memory at the end (kB)", s["rss_kb"], b["rss_kb"], "{:.0f}"),
-        ("voluntary context switches / min", s["switches"] / window_min, b["switches"] / window_min, "{:.1f}"),
-        ("timed waits started / min", rs["waits"] / window_min, rb["waits"] / window_min, "{:.2f}"),
-        ("registry values written / min", rs["writes"] / window_min, rb["writes"] / window_min, "{:.2f}"),
-        ("wineserver requests / min", rs["requests"] / window_min, rb["requests"] / window_min, "{:.1f}"),
+        ("CPU time in the window (ms)", "cpu_ms", 1, "{:.2f}", res),
+        ("peak resident memory (kB)", "hwm_kb", 1, "{:.0f}", res),
+        ("threads", "threads", 1, "{:.0f}", res),
+        ("resident memory at the end (kB)", "rss_kb", 1, "{:.0f}", res),
+        ("voluntary context switches / min", "switches", window_min, "{:.1f}", res),
+        ("timed waits started / min", "waits", window_min, "{:.2f}", req),
+        ("registry values written / min", "writes", window_min, "{:.2f}", req),
+        ("wineserver requests / min", "requests", window_min, "{:.1f}", req),
     ]
-    for label, x, y, fmt in rows:
-        print(f"{label:34}{fmt.format(x):>14}{fmt.format(y):>14}{ratio(x, y):>9}")
+    for label, key, per, fmt, table in rows:
+        x, y, z = (table[name][key] / per for name in ("VentaloService", "VentaloBaseline", "VentaloBaselineWorker"))
+        print(f"{label:34}{fmt.format(x):>12}{fmt.format(y):>12}{ratio(x, y):>8}{fmt.format(z):>12}{ratio(x, z):>8}")
     print(f"{'executable size (bytes, stripped)':34}{os.path.getsize(args.service):>14}"
           f"{os.path.getsize(args.baseline):>14}")
     print()
@@ -272,7 +281,8 @@ def main():
     cpu_extra = s["cpu_ms"] - b["cpu_ms"]
     print(f"CPU beyond the baseline: {cpu_extra:.2f} ms in {args.seconds} s "
           f"({100.0 * cpu_extra / (args.seconds * 1000):.4f} % of one core)")
-    print(f"goals: memory within 10 % of the baseline: {'yes' if s['hwm_kb'] <= 1.1 * b['hwm_kb'] else 'NO'}; "
+    print(f"goals: peak memory within 5 % of the baseline: {'yes' if s['hwm_kb'] <= 1.05 * b['hwm_kb'] else 'NO'}"
+          f" (of the baseline with a thread: {'yes' if s['hwm_kb'] <= 1.05 * t['hwm_kb'] else 'NO'}); "
           f"size at most 200 KB: {'yes' if os.path.getsize(args.service) <= 200 * 1024 else 'NO'}")
 
 
