@@ -1,7 +1,6 @@
 #include "DirectoryAccess.h"
 
 #include <aclapi.h>
-#include <sddl.h>
 
 #include "ScopedHandles.h"
 #include "TrustedPath.h"
@@ -47,10 +46,8 @@ HelperResult SecureDirectory(LPCWSTR pszDirectory)
     if (!HoldsOnlyTrustedEntries(pszDirectory))
         return HELPER_PATH_NOT_TRUSTED;
 
-    CLocalMemory descriptor;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kInstallDirectorySecurity, SDDL_REVISION_1,
-                                                              reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.receive()),
-                                                              nullptr))
+    CLocalMemory descriptor = SecurityDescriptorFromSddl(kInstallDirectorySecurity);
+    if (!descriptor)
         return HELPER_ACCESS_NOT_SET;
     PSECURITY_DESCRIPTOR pDescriptor = descriptor.get();
     BOOL bPresent = FALSE;

@@ -1,8 +1,7 @@
 #include "SettingsKeyAccess.h"
 
-#include <sddl.h>
-
 #include "ScopedHandles.h"
+#include "TrustedPath.h"
 #include "VentaloNames.h"
 
 const wchar_t kSettingsKeySecurity[] = L"O:BAD:P(A;CI;KA;;;SY)(A;CI;KA;;;BA)(A;CI;KR;;;BU)";
@@ -20,10 +19,8 @@ const REGSAM kProgramsView = KEY_WOW64_32KEY;
 
 HelperResult SecureSettingsKey()
 {
-    CLocalMemory descriptor;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
-            kSettingsKeySecurity, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.receive()),
-            nullptr))
+    CLocalMemory descriptor = SecurityDescriptorFromSddl(kSettingsKeySecurity);
+    if (!descriptor)
         return HELPER_ACCESS_NOT_SET;
     CRegistryKey key;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, VENTALO_KEY_PATH, 0, nullptr, 0,

@@ -86,9 +86,8 @@ bool HasTrustedOwner(HANDLE hFile)
 
 bool CreateWithSecurity(LPCWSTR pszDirectory, LPCWSTR pszSecurity)
 {
-    CLocalMemory descriptor;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
-            pszSecurity, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.receive()), nullptr))
+    CLocalMemory descriptor = SecurityDescriptorFromSddl(pszSecurity);
+    if (!descriptor)
         return false;
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor.get(), FALSE};
     return CreateDirectoryW(pszDirectory, &attributes) != FALSE;
@@ -113,6 +112,15 @@ bool IsMissing(LPCWSTR pszPath)
 }
 
 }  // namespace
+
+CLocalMemory SecurityDescriptorFromSddl(LPCWSTR pszSecurity)
+{
+    CLocalMemory descriptor;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            pszSecurity, SDDL_REVISION_1, reinterpret_cast<PSECURITY_DESCRIPTOR*>(descriptor.receive()), nullptr))
+        descriptor.reset();
+    return descriptor;
+}
 
 bool IsTrustedOwner(PSID pOwner)
 {

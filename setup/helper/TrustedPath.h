@@ -22,6 +22,10 @@ extern const wchar_t kInstallDirectorySecurity[];
 // A folder only the setup itself uses: SYSTEM and Administrators alone.
 extern const wchar_t kPrivateDirectorySecurity[];
 
+// The security descriptor a string in that language gives; empty when the
+// string cannot be converted.
+CLocalMemory SecurityDescriptorFromSddl(LPCWSTR pszSecurity);
+
 // Whether an owner of that SID cannot be an ordinary user.
 bool IsTrustedOwner(PSID pOwner);
 
