@@ -20,6 +20,11 @@ enum InstallerExitCode {
     // runs: it goes when both are over, and until then it cannot be
     // registered again.
     INSTALLER_SERVICE_MARKED_FOR_DELETION = 13,
+    // -u: the service is gone, but its Application log source is left.
+    INSTALLER_EVENT_SOURCE_NOT_REMOVED = 14,
     INSTALLER_CREATE_FAILED = 20,
     INSTALLER_START_FAILED = 21,
+    // -i: the service's Application log source could not be registered;
+    // nothing else was touched.
+    INSTALLER_EVENT_SOURCE_NOT_REGISTERED = 22,
 };

@@ -81,6 +81,30 @@ void RemoveServiceKey()
     SHDeleteKeyW(key.get(), VENTALO_SERVICE_NAME);
 }
 
+// The service's entries in the Application log take their texts from the
+// message table in its own program.
+BOOL RegisterEventSourceKey(LPCWSTR pszExePath)
+{
+    CRegistryKey key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, VENTALO_EVENT_SOURCE_KEY, 0, NULL, 0, KEY_SET_VALUE, NULL, key.receive(),
+                        NULL) != ERROR_SUCCESS) {
+        key.release();
+        return FALSE;
+    }
+    const DWORD cbPath = static_cast<DWORD>((lstrlenW(pszExePath) + 1) * sizeof(WCHAR));
+    const DWORD dwTypes = EVENTLOG_ERROR_TYPE | EVENTLOG_WARNING_TYPE | EVENTLOG_INFORMATION_TYPE;
+    return RegSetValueExW(key.get(), L"EventMessageFile", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(pszExePath),
+                          cbPath) == ERROR_SUCCESS &&
+           RegSetValueExW(key.get(), L"TypesSupported", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwTypes),
+                          sizeof(dwTypes)) == ERROR_SUCCESS;
+}
+
+BOOL RemoveEventSourceKey()
+{
+    const LONG lResult = SHDeleteKeyW(HKEY_LOCAL_MACHINE, VENTALO_EVENT_SOURCE_KEY);
+    return lResult == ERROR_SUCCESS || lResult == ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace
 
 InstallerExitCode StopAndDeleteService()
@@ -135,6 +159,8 @@ InstallerExitCode InstallService(LPCWSTR pszDirectory)
         return INSTALLER_PATH_TOO_LONG;
     if (!IsFile(szExePath))
         return INSTALLER_SERVICE_PROGRAM_MISSING;
+    if (!RegisterEventSourceKey(szExePath))
+        return INSTALLER_EVENT_SOURCE_NOT_REGISTERED;
 
     const InstallerExitCode removed = StopAndDeleteService();
     if (removed != INSTALLER_DONE)
@@ -159,7 +185,10 @@ InstallerExitCode UninstallService()
     const InstallerExitCode result = StopAndDeleteService();
     // The key of a service that stays registered is its configuration: it
     // goes only with the service.
-    if (result == INSTALLER_DONE || result == INSTALLER_SERVICE_MARKED_FOR_DELETION)
+    if (result == INSTALLER_DONE || result == INSTALLER_SERVICE_MARKED_FOR_DELETION) {
         RemoveServiceKey();
+        if (!RemoveEventSourceKey() && result == INSTALLER_DONE)
+            return INSTALLER_EVENT_SOURCE_NOT_REMOVED;
+    }
     return result;
 }

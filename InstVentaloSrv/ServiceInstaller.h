@@ -13,11 +13,13 @@ extern BOOL g_bWow64;
 // pszDirectory (with its trailing backslash; empty for the bare file name) and
 // starts it. A NULL directory (the installer's own is unknown), one too long
 // for the executable's full path, or one without VentaloSrv.exe changes
-// nothing. INSTALLER_DONE once the new registration has been started.
+// nothing. Registers the service's Application log source first.
+// INSTALLER_DONE once the new registration has been started.
 InstallerExitCode InstallService(LPCWSTR pszDirectory);
 
-// Stops and deletes the service and removes its registry key. INSTALLER_DONE
-// when no such service is left, also when there was none.
+// Stops and deletes the service and removes its registry key and its
+// Application log source. INSTALLER_DONE when no such service is left, also
+// when there was none.
 InstallerExitCode UninstallService();
 
 // Stops the service (waiting at most 5 s) and deletes it. INSTALLER_DONE when

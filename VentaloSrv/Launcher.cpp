@@ -22,6 +22,14 @@ struct EnvironmentBlockTraits {
 };
 typedef CScopedHandle<EnvironmentBlockTraits> CEnvironmentBlock;
 
+// Keeps the error of the call that failed for a caller who asked for it.
+int Failed(DWORD* pdwError, DWORD dwError, int nResult)
+{
+    if (pdwError)
+        *pdwError = dwError;
+    return nResult;
+}
+
 BOOL FileExists(LPCWSTR pszPath)
 {
     CFileHandle file(CreateFileW(pszPath, 0, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL));
@@ -41,27 +49,27 @@ BOOL OpenConsoleUserToken(CKernelHandle* pToken)
 
 }  // namespace
 
-int LaunchManager(HANDLE* phProcess)
+int LaunchManager(HANDLE* phProcess, DWORD* pdwError)
 {
     if (phProcess)
         *phProcess = NULL;
     WCHAR szDir[MAX_PATH];
     if (!ReadInstalledDir(szDir) && !GetModuleDirectory(szDir))
-        return 0;
+        return Failed(pdwError, ERROR_PATH_NOT_FOUND, 0);
 
     // A path that does not fit would name some other file: treat it as missing.
     WCHAR szPath[MAX_PATH];
     if (FAILED(StringCchPrintfW(szPath, MAX_PATH, L"%s%s", szDir, VENTALO_MANAGER_EXE)))
-        return 0;
+        return Failed(pdwError, ERROR_FILENAME_EXCED_RANGE, 0);
     if (!FileExists(szPath))
-        return 0;
+        return Failed(pdwError, ERROR_FILE_NOT_FOUND, 0);
 
     WCHAR szCommandLine[kCommandLineChars];
     StringCchPrintfW(szCommandLine, kCommandLineChars, L"\"%s\" -remind", szPath);
-    return StartProcessInConsoleSession(szCommandLine, phProcess);
+    return StartProcessInConsoleSession(szCommandLine, phProcess, pdwError);
 }
 
-int StartProcessInConsoleSession(LPWSTR pszCommandLine, HANDLE* phProcess)
+int StartProcessInConsoleSession(LPWSTR pszCommandLine, HANDLE* phProcess, DWORD* pdwError)
 {
     if (phProcess)
         *phProcess = NULL;
@@ -72,7 +80,7 @@ int StartProcessInConsoleSession(LPWSTR pszCommandLine, HANDLE* phProcess)
 
     CKernelHandle token;
     if (!OpenConsoleUserToken(&token))
-        return 0;
+        return Failed(pdwError, GetLastError(), 0);
 
     // Without the user's own environment the manager inherits the service's.
     // What a failed call leaves behind is dropped, not destroyed.
@@ -90,6 +98,7 @@ int StartProcessInConsoleSession(LPWSTR pszCommandLine, HANDLE* phProcess)
         CKernelHandle startedThread(process.hThread);
         if (phProcess)
             *phProcess = startedProcess.release();
+        return 1;
     }
-    return 1;
+    return Failed(pdwError, GetLastError(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "Launcher.h"
 #include "ScopedHandles.h"
+#include "ServiceLog.h"
 #include "ServicePlatform.h"
 
 namespace {
@@ -42,7 +43,7 @@ BOOL IsSessionActive(DWORD dwSessionId)
 
 // Steps of the due check that run under the lock; TRUE when the manager is to
 // be started.
-BOOL ClaimDueReminder(const UsageTimes& times)
+BOOL ClaimDueReminder(const UsageTimes& times, DWORD* pdwSessionId)
 {
     ReminderLock lock;
     if (g_bReminded || !IsReminderDue(times))
@@ -54,6 +55,7 @@ BOOL ClaimDueReminder(const UsageTimes& times)
     if (!IsSessionActive(dwSessionId) || dwSessionId == 0 || dwSessionId == g_dwLastSessionId)
         return FALSE;
     g_dwLastSessionId = dwSessionId;
+    *pdwSessionId = dwSessionId;
     return g_bAllowReminding;
 }
 
@@ -67,12 +69,16 @@ BOOL ClaimLogonSession(DWORD dwSessionId)
 }
 
 // The launch itself runs outside the lock; only the handle passes under it.
-void LaunchAndHandOver()
+void LaunchAndHandOver(DWORD dwSessionId)
 {
     HANDLE hProcess = NULL;
-    LaunchManager(&hProcess);
-    if (!hProcess)
+    DWORD dwError = ERROR_SUCCESS;
+    LaunchManager(&hProcess, &dwError);
+    if (!hProcess) {
+        ReportManagerNotStarted(dwSessionId, dwError);
         return;
+    }
+    ReportReminderShown(dwSessionId);
     ReminderLock lock;
     g_startedManager.reset(hProcess);
 }
@@ -107,6 +113,14 @@ BOOL EnableReminding()
     return bWasOn;
 }
 
+BOOL DisableReminding()
+{
+    ReminderLock lock;
+    BOOL bWasOn = g_bAllowReminding;
+    g_bAllowReminding = FALSE;
+    return bWasOn;
+}
+
 void ResetReminded()
 {
     ReminderLock lock;
@@ -116,14 +130,15 @@ void ResetReminded()
 
 void RunDueCheck(const UsageTimes& times)
 {
-    if (ClaimDueReminder(times))
-        LaunchAndHandOver();
+    DWORD dwSessionId = 0;
+    if (ClaimDueReminder(times, &dwSessionId))
+        LaunchAndHandOver(dwSessionId);
 }
 
 void OnSessionLogon(DWORD dwSessionId)
 {
     if (ClaimLogonSession(dwSessionId))
-        LaunchAndHandOver();
+        LaunchAndHandOver(dwSessionId);
 }
 
 HANDLE TakeStartedManager()

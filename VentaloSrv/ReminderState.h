@@ -23,8 +23,9 @@ void ResetReminderFlags(const ReminderFlags& flags);
 
 void SetAllowReminding(BOOL bAllow);
 
-// Returns the previous value of g_bAllowReminding.
+// Each returns the previous value of g_bAllowReminding.
 BOOL EnableReminding();
+BOOL DisableReminding();
 
 // The reminder point moved, the usage time was reset or the values reloaded:
 // the next due reminder is a new one.

@@ -1,5 +1,7 @@
 #include "ServiceEvents.h"
 
+#include <strsafe.h>
+
 #include <aclapi.h>
 
 #include "ScopedHandles.h"
@@ -144,6 +146,20 @@ BOOL HasMissingServiceEvents(const ServiceEvents& events)
             return TRUE;
     }
     return FALSE;
+}
+
+void NameMissingServiceEvents(const ServiceEvents& events, LPWSTR pszNames, size_t cchNames)
+{
+    if (cchNames == 0)
+        return;
+    pszNames[0] = L'\0';
+    for (const auto& event : kServiceEvents) {
+        if (events.*event.phEvent)
+            continue;
+        if (pszNames[0])
+            StringCchCatW(pszNames, cchNames, L", ");
+        StringCchCatW(pszNames, cchNames, event.pszName);
+    }
 }
 
 void CloseServiceEvents(ServiceEvents* pEvents)

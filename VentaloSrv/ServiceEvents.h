@@ -24,5 +24,8 @@ BOOL CreateServiceEvents(ServiceEvents* pEvents);
 // Whether a handle is still null.
 BOOL HasMissingServiceEvents(const ServiceEvents& events);
 
+// The names of the events whose handles are still null, separated by ", ".
+void NameMissingServiceEvents(const ServiceEvents& events, LPWSTR pszNames, size_t cchNames);
+
 // Closes the handles that are open and clears them.
 void CloseServiceEvents(ServiceEvents* pEvents);

@@ -106,6 +106,9 @@ const ServicePlatform g_systemPlatform = {
     ChangeServiceConfig2W,
     CloseServiceHandle,
     LoadLibraryExW,
+    RegisterEventSourceW,
+    ReportEventW,
+    DeregisterEventSource,
 };
 
 ServicePlatform g_platform = g_systemPlatform;

@@ -1,6 +1,6 @@
 // The platform calls through which the service meets the clock, the console
 // session, process creation, the service control manager, the events it
-// creates and sets and the DLLs it loads late. The service
+// creates and sets, the DLLs it loads late and the Application log. The service
 // binds the real functions; tests replace single entries to drive each branch.
 #pragma once
 
@@ -27,6 +27,10 @@ struct ServicePlatform {
     BOOL (WINAPI* pfnChangeServiceConfig2)(SC_HANDLE, DWORD, LPVOID);
     BOOL (WINAPI* pfnCloseServiceHandle)(SC_HANDLE);
     HMODULE (WINAPI* pfnLoadLibraryEx)(LPCWSTR, HANDLE, DWORD);
+    // The Application log.
+    HANDLE (WINAPI* pfnRegisterEventSource)(LPCWSTR, LPCWSTR);
+    BOOL (WINAPI* pfnReportEvent)(HANDLE, WORD, WORD, DWORD, PSID, WORD, DWORD, LPCWSTR*, LPVOID);
+    BOOL (WINAPI* pfnDeregisterEventSource)(HANDLE);
 };
 
 extern ServicePlatform g_platform;

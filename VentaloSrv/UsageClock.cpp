@@ -2,6 +2,7 @@
 
 #include "ReminderState.h"
 #include "ScopedHandles.h"
+#include "ServiceLog.h"
 #include "ServicePlatform.h"
 #include "SettingsStore.h"
 #include "VentaloNames.h"
@@ -45,13 +46,17 @@ void Postpone(UsageClock* c)
                             dwOldHours == kMaxHours && dwOldMinutes == kMaxMinutesOfHour;
     if (!bHeldAtTop)
         ResetReminded();
+    ReportTimeEvent(MSG_REMINDER_POSTPONED, t.CheckedHours, t.CheckedMinutes);
 }
 
 void OnFuncEnable(UsageClock* c)
 {
     SaveAllowReminding(TRUE);
+    if (EnableReminding())
+        return;
+    ReportServiceEvent(MSG_REMINDERS_ON);
     // Switching on at a point already due postpones instead of reminding at once.
-    if (!EnableReminding() && IsReminderDue(c->times))
+    if (IsReminderDue(c->times))
         Postpone(c);
 }
 
@@ -68,6 +73,7 @@ void OnTimeReset(UsageClock* c)
     SaveCheckedTime(t.CheckedHours, t.CheckedMinutes);
     RestartClock(c);
     ResetReminded();
+    ReportTimeEvent(MSG_USAGE_RESET, t.CheckedHours, t.CheckedMinutes);
 }
 
 void OnConfigUpdate(UsageClock* c)
@@ -273,7 +279,8 @@ BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
         break;
     case WAIT_OBJECT_0 + WaitFuncDisable:
         SaveAllowReminding(FALSE);
-        SetAllowReminding(FALSE);
+        if (DisableReminding())
+            ReportServiceEvent(MSG_REMINDERS_OFF);
         break;
     case WAIT_OBJECT_0 + WaitTimeReset:
         OnTimeReset(c);
@@ -334,8 +341,16 @@ DWORD WINAPI UsageClockThread(LPVOID pStopEvent)
     CreateServiceEvents(&events);
     UsageClock clock;
     InitUsageClock(&clock, static_cast<HANDLE>(pStopEvent), events);
+    ReportStarted(clock.times.PassedHours, clock.times.PassedMinutes, clock.times.CheckedHours,
+                  clock.times.CheckedMinutes);
+    if (HasMissingServiceEvents(events)) {
+        WCHAR szMissing[512];
+        NameMissingServiceEvents(events, szMissing, ARRAYSIZE(szMissing));
+        ReportServiceEvent(MSG_EVENTS_NOT_CREATED, szMissing);
+    }
     RunUsageClock(&clock);
     CloseUsageClock(&clock);
+    ReportTimeEvent(MSG_SERVICE_STOPPED, clock.times.PassedHours, clock.times.PassedMinutes);
     return clock.dwError;
 }
 

@@ -1,6 +1,7 @@
 #include "UsageStore.h"
 
 #include "ScopedHandles.h"
+#include "ServiceLog.h"
 #include "SettingsStore.h"
 #include "VentaloNames.h"
 
@@ -27,9 +28,13 @@ DWORD ClampPairMinutes(DWORD dwHours, DWORD dwMinutes)
 void WriteDword(LPCWSTR pszName, DWORD dwValue)
 {
     CRegistryKey key;
-    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_SET_VALUE, key.receive()) != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key.get(), pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
+    LONG lResult = RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_SET_VALUE, key.receive());
+    if (lResult == ERROR_SUCCESS)
+        lResult = RegSetValueExW(key.get(), pszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
+                                 sizeof(dwValue));
+    else
+        key.release();
+    ReportValueWrite(pszName, lResult);
 }
 
 }  // namespace

@@ -30,3 +30,7 @@
 #define VENTALO_SERVICE_NAME  L"VentaloService"
 #define VENTALO_SERVICE_EXE   L"VentaloSrv.exe"
 #define VENTALO_MANAGER_EXE   L"VentaloMgr.exe"
+
+// The service's source in the Application log, registered by the installer.
+#define VENTALO_EVENT_SOURCE L"Norvik Ventalo"
+#define VENTALO_EVENT_SOURCE_KEY L"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\Norvik Ventalo"

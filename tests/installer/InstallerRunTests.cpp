@@ -10,6 +10,7 @@
 #include "InstallerFixture.h"
 #include "InstallerProcess.h"
 #include "ScmTestSupport.h"
+#include "ScopedHandles.h"
 #include "TestPaths.h"
 #include "TestTiming.h"
 #include "VentaloNames.h"
@@ -180,6 +181,37 @@ TEST_F(InstallerTest, UninstallStopsAndDeletesARunningService)
     EXPECT_TRUE(service.Ended(kSlackMs));
     EXPECT_TRUE(WaitForServiceGone(5000));
     EXPECT_FALSE(ServiceKeyExists());
+}
+
+// The service's entries in the Application log read their texts from its
+// own program; the source goes with the service.
+TEST_F(InstallerTest, RegistersTheLogSourceWithTheServiceAndRemovesItWithIt)
+{
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, VENTALO_EVENT_SOURCE_KEY);
+    EXPECT_EQ(0u, RunInstaller(Installer(), L"-i"));
+
+    CRegistryKey source;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, VENTALO_EVENT_SOURCE_KEY, 0, KEY_QUERY_VALUE,
+                                           source.receive()));
+    WCHAR szFile[MAX_PATH * 2] = {};
+    DWORD cbFile = sizeof(szFile);
+    DWORD dwType = 0;
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(source.get(), L"EventMessageFile", NULL, &dwType,
+                                              reinterpret_cast<BYTE*>(szFile), &cbFile));
+    EXPECT_EQ(static_cast<DWORD>(REG_EXPAND_SZ), dwType);
+    EXPECT_EQ(std::wstring(kInstallDir) + L"VentaloSrv.exe", szFile);
+    DWORD dwTypes = 0;
+    DWORD cbTypes = sizeof(dwTypes);
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(source.get(), L"TypesSupported", NULL, &dwType,
+                                              reinterpret_cast<BYTE*>(&dwTypes), &cbTypes));
+    EXPECT_EQ(static_cast<DWORD>(REG_DWORD), dwType);
+    EXPECT_EQ(7u, dwTypes) << "errors, warnings and information";
+    source.reset();
+
+    EXPECT_EQ(0u, RunInstaller(Installer(), L"-u"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, VENTALO_EVENT_SOURCE_KEY, 0, KEY_QUERY_VALUE,
+                                                  source.receive()));
+    source.release();
 }
 
 TEST_F(InstallerTest, UninstallWithoutTheServiceStillRemovesALeftoverKey)

@@ -1,6 +1,7 @@
 #include "FakeServicePlatform.h"
 
 #include "ReminderState.h"
+#include "ServiceLog.h"
 
 FakePlatformState* g_fake = nullptr;
 
@@ -99,8 +100,10 @@ BOOL WINAPI FakeCreateProcessAsUser(HANDLE token, LPCWSTR application, LPWSTR co
             type = static_cast<TOKEN_TYPE>(0);
         g_fake->startedTokenTypes.push_back(type);
     }
-    if (g_fake->processStartFails)
+    if (g_fake->processStartFails) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
+    }
     // Handles the launcher must close: duplicates of our own.
     DuplicateHandle(GetCurrentProcess(), g_fake->managerProcess ? g_fake->managerProcess : GetCurrentProcess(),
                     GetCurrentProcess(), &info->hProcess, 0, FALSE, DUPLICATE_SAME_ACCESS);
@@ -210,7 +213,62 @@ BOOL WINAPI FakeCloseServiceHandle(SC_HANDLE handle)
     return TRUE;
 }
 
+// The event source handle is an address inside the fake.
+char g_fakeEventSource;
+
+HANDLE WINAPI FakeRegisterEventSource(LPCWSTR server, LPCWSTR source)
+{
+    EXPECT_EQ(nullptr, server);
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    g_fake->eventSourceNames.push_back(source ? source : L"");
+    if (g_fake->eventSourceFails) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    ++g_fake->openEventSources;
+    return &g_fakeEventSource;
+}
+
+BOOL WINAPI FakeReportEvent(HANDLE source, WORD type, WORD category, DWORD id, PSID user, WORD count, DWORD dataSize,
+                            LPCWSTR* strings, LPVOID data)
+{
+    EXPECT_EQ(static_cast<HANDLE>(&g_fakeEventSource), source);
+    EXPECT_EQ(0u, category);
+    EXPECT_EQ(nullptr, user);
+    EXPECT_EQ(0u, dataSize);
+    EXPECT_EQ(nullptr, data);
+    LoggedEvent event{id, type, {}};
+    for (WORD i = 0; i < count; ++i)
+        event.strings.push_back(strings[i] ? strings[i] : L"(null)");
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    g_fake->loggedEvents.push_back(event);
+    return TRUE;
+}
+
+BOOL WINAPI FakeDeregisterEventSource(HANDLE source)
+{
+    EXPECT_EQ(static_cast<HANDLE>(&g_fakeEventSource), source);
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    --g_fake->openEventSources;
+    return TRUE;
+}
+
 }  // namespace
+
+std::vector<LoggedEvent> FakePlatformState::LoggedEvents()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return loggedEvents;
+}
+
+std::vector<DWORD> FakePlatformState::LoggedIds()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<DWORD> ids;
+    for (const LoggedEvent& event : loggedEvents)
+        ids.push_back(event.id);
+    return ids;
+}
 
 std::vector<std::wstring> FakePlatformState::EventCreations()
 {
@@ -276,6 +334,11 @@ void FakePlatformTest::SetUp()
     g_platform.pfnChangeServiceConfig2 = FakeChangeServiceConfig2;
     g_platform.pfnCloseServiceHandle = FakeCloseServiceHandle;
     g_platform.pfnLoadLibraryEx = LoadLibraryExW;
+    g_platform.pfnRegisterEventSource = FakeRegisterEventSource;
+    g_platform.pfnReportEvent = FakeReportEvent;
+    g_platform.pfnDeregisterEventSource = FakeDeregisterEventSource;
+    // A write failure an earlier test left reported is forgotten.
+    ReportValueWrite(L"", ERROR_SUCCESS);
     ResetReminderFlags({FALSE, FALSE, 0});
     CloseHandle(TakeStartedManager());
 }

@@ -15,6 +15,13 @@
 
 #include "ServicePlatform.h"
 
+// One entry the service wrote to the Application log.
+struct LoggedEvent {
+    DWORD id;
+    WORD type;
+    std::vector<std::wstring> strings;
+};
+
 struct FakePlatformState {
     SYSTEMTIME now{};
     DWORD consoleSession = 1;
@@ -53,6 +60,12 @@ struct FakePlatformState {
     BOOL failureActionsOnErrors = FALSE;
     int openServiceHandles = 0;
 
+    // The Application log: the source asked for, and the entries written.
+    bool eventSourceFails = false;
+    std::vector<std::wstring> eventSourceNames;
+    int openEventSources = 0;
+    std::vector<LoggedEvent> loggedEvents;
+
     std::mutex mutex;
     std::vector<std::wstring> startedCommandLines;
     std::vector<DWORD> startedEnvironmentFlags;
@@ -72,6 +85,9 @@ struct FakePlatformState {
     std::vector<std::wstring> EventCreations();
     std::vector<SERVICE_STATUS> ReportedStatuses();
     std::vector<std::string> HostLog();
+    std::vector<LoggedEvent> LoggedEvents();
+    // The ids of the entries written, in order.
+    std::vector<DWORD> LoggedIds();
     void LogHostStep(const std::string& step);
 };
 

@@ -4,6 +4,7 @@
 
 #include "InstallerProcess.h"
 #include "TestPaths.h"
+#include "VentaloNames.h"
 #include "TestSettings.h"
 
 namespace {
@@ -44,6 +45,9 @@ TEST_F(SetupTest, SilentFirstInstallSetsUpEverything)
     // The programs read their own view; nothing goes to the other one.
     EXPECT_FALSE(MachineKeyExists(kVentaloKeyPath, kOtherView));
     EXPECT_FALSE(MachineKeyExists(kListKey, kOtherView));
+    // The service's Application log source, its texts in the service's program.
+    EXPECT_EQ((std::vector<std::wstring>{L"EventMessageFile", L"TypesSupported"}),
+              MachineValueNames(VENTALO_EVENT_SOURCE_KEY));
 }
 
 // What an administrator or an earlier setup stored before this first install

@@ -8,6 +8,7 @@
 #include "InstallerProcess.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
+#include "VentaloNames.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ TEST_P(SetupUninstallTest, LeavesNothingBehind)
     ExpectNothingLeftOf(directory);
     EXPECT_FALSE(FileExists(VendorDir())) << "the empty Norvik folder goes too";
     EXPECT_FALSE(MachineKeyExists(kVendorKey)) << "and the empty Norvik key";
+    EXPECT_FALSE(MachineKeyExists(VENTALO_EVENT_SOURCE_KEY)) << "and the service's log source";
 }
 
 const UninstallCase kUninstallCases[] = {
