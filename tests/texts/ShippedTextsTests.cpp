@@ -151,3 +151,69 @@ TEST_F(ShippedTextsTest, TranslationsAreReadAsWrittenNotAsAnsi)
     EXPECT_EQ(L"稍后提醒", Read(L"CHINESE_SIMPLIFIED", IDS_REMINDLATER));
     EXPECT_EQ(L"稍後提醒我", Read(L"CHINESE_TRADITIONAL", IDS_REMINDLATER));
 }
+
+// The usage hours go in as " %d ": a translation writes "###" without blanks
+// of its own, so that no line shows two blanks in a row (the English text
+// keeps the blanks of its default).
+TEST_F(ShippedTextsTest, TheHoursLineOfEveryTranslationShowsNoDoubleBlank)
+{
+    for (LPCWSTR pszSection : kShippedSections) {
+        if (std::wstring(pszSection) == L"ENGLISH")
+            continue;
+        for (DWORD dwHours : {0ul, 1ul, 1500ul, 4294967295ul}) {
+            CString text(Read(pszSection, IDS_SETTINGPAGE_MESSAGE3).c_str());
+            ReplacePlaceholder(text, FormatUsageHours(dwHours));
+            EXPECT_EQ(std::wstring::npos, ToWide(text).find(L"  ")) << pszSection << " " << dwHours << ": \""
+                                                                     << Narrow(ToWide(text)) << "\"";
+        }
+    }
+}
+
+// French sets a no-break space before ":", ";", "?" and "!", so that the
+// mark never starts a line of its own.
+TEST_F(ShippedTextsTest, FrenchDoublePunctuationFollowsANoBreakSpace)
+{
+    for (const TextKey& key : kEveryTextKey) {
+        const std::wstring text = Read(L"FRENCH", key);
+        for (size_t at = text.find_first_of(L":;?!"); at != std::wstring::npos;
+             at = text.find_first_of(L":;?!", at + 1)) {
+            EXPECT_TRUE(at > 0 && (text[at - 1] == L'\u00a0' || text[at - 1] == L'\u202f'))
+                << key.pszKey << " at " << at << ": \"" << Narrow(text) << "\"";
+        }
+    }
+}
+
+// Wording a reader of each language asked for, as the pages show it (a
+// case with hours shows the hours line with that many).
+TEST_F(ShippedTextsTest, TranslationsSayWhatTheirReadersExpect)
+{
+    const DWORD kAsStored = 0xFFFFFFFF;
+    const struct Case {
+        const wchar_t* section;
+        const TextKey& key;
+        DWORD dwHours;
+        const wchar_t* equals;    // null: not compared whole
+        const wchar_t* contains;  // null: nothing required
+        const wchar_t* lacks;     // null: nothing ruled out
+    } cases[] = {
+        // "ore" is plural only: one hour must not read "1 ore".
+        {L"ITALIAN", IDS_SETTINGPAGE_MESSAGE3, 1, nullptr, L": 1 ", L" ore"},
+        {L"ITALIAN", IDS_SETTINGPAGE_MESSAGE3, 1500, nullptr, L": 1500 ", nullptr},
+    };
+    for (const Case& c : cases) {
+        CString shown(Read(c.section, c.key).c_str());
+        if (c.dwHours != kAsStored)
+            ReplacePlaceholder(shown, FormatUsageHours(c.dwHours));
+        const std::wstring text = ToWide(shown);
+        const std::string where = Narrow(c.section) + " " + Narrow(c.key.pszKey) + ": \"" + Narrow(text) + "\"";
+        if (c.equals) {
+            EXPECT_EQ(std::wstring(c.equals), text) << where;
+        }
+        if (c.contains) {
+            EXPECT_NE(std::wstring::npos, text.find(c.contains)) << where << " lacks \"" << Narrow(c.contains) << "\"";
+        }
+        if (c.lacks) {
+            EXPECT_EQ(std::wstring::npos, text.find(c.lacks)) << where << " has \"" << Narrow(c.lacks) << "\"";
+        }
+    }
+}
