@@ -199,6 +199,23 @@ TEST_F(ShippedTextsTest, TranslationsSayWhatTheirReadersExpect)
         // "ore" is plural only: one hour must not read "1 ore".
         {L"ITALIAN", IDS_SETTINGPAGE_MESSAGE3, 1, nullptr, L": 1 ", L" ore"},
         {L"ITALIAN", IDS_SETTINGPAGE_MESSAGE3, 1500, nullptr, L": 1500 ", nullptr},
+        // The choice list names a state, not an action.
+        {L"GERMAN", IDS_ENABLE, kAsStored, L"Aktiviert", nullptr, nullptr},
+        {L"GERMAN", IDS_DISABLE, kAsStored, L"Deaktiviert", nullptr, nullptr},
+        // The manual tells how to handle the filters, as the English says.
+        {L"GERMAN", IDS_REMINDPAGE_MESSAGE2, kAsStored, nullptr, L"Handhabung der Lüfterfilter", L"herausnehmen"},
+        {L"DUTCH", IDS_REMINDPAGE_MESSAGE2, kAsStored, nullptr, L"hanteren van de ventilatorfilters",
+         L"verwijder"},
+        // Switched on (enabled) and switched off (disabled): "set to use" and
+        // "set to not use".
+        {L"KOREAN", IDS_SETTINGRESULT_MESSAGE3, kAsStored, L"###이(가) 사용으로 설정되었습니다.", nullptr, nullptr},
+        {L"KOREAN", IDS_SETTINGRESULT_MESSAGE1, kAsStored, L"###이(가) 사용 안 함으로 설정되었습니다.", nullptr,
+         nullptr},
+        // A check box label is no sentence.
+        {L"CHINESE_SIMPLIFIED", IDS_REMINDPAGE_DONT, kAsStored, nullptr, nullptr, L"。"},
+        {L"CHINESE_SIMPLIFIED", IDS_SETTINGPAGE_RESET, kAsStored, nullptr, nullptr, L"。"},
+        {L"CHINESE_TRADITIONAL", IDS_REMINDPAGE_DONT, kAsStored, nullptr, nullptr, L"。"},
+        {L"CHINESE_TRADITIONAL", IDS_SETTINGPAGE_RESET, kAsStored, nullptr, nullptr, L"。"},
     };
     for (const Case& c : cases) {
         CString shown(Read(c.section, c.key).c_str());
