@@ -50,8 +50,8 @@ TEST_F(ShippedTextsTest, StoredAsUtf16WithByteOrderMark)
 
 // The languages shipped, spelt out here apart from the file.
 const wchar_t* const kShippedSections[] = {
-    L"ENGLISH", L"GERMAN",  L"FRENCH",  L"SPANISH", L"ITALIAN",  L"DUTCH",  L"PORTUGUESE",         L"POLISH",
-    L"RUSSIAN", L"TURKISH", L"JAPANESE", L"KOREAN", L"CHINESE_SIMPLIFIED", L"CHINESE_TRADITIONAL",
+    L"ENGLISH", L"GERMAN",  L"FRENCH",  L"SPANISH", L"ITALIAN",  L"DUTCH",  L"PORTUGUESE",         L"PORTUGUESE_PORTUGAL",
+    L"POLISH",  L"RUSSIAN", L"TURKISH", L"JAPANESE", L"KOREAN", L"CHINESE_SIMPLIFIED", L"CHINESE_TRADITIONAL",
 };
 
 TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
@@ -72,7 +72,7 @@ TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
         {0x580a, L"SPANISH", LangClassDefault},   {0x0410, L"ITALIAN", LangClassDefault},
         {0x0810, L"ITALIAN", LangClassDefault},   {0x0413, L"DUTCH", LangClassDefault},
         {0x0813, L"DUTCH", LangClassDefault},     {0x0416, L"PORTUGUESE", LangClassDefault},
-        {0x0816, L"PORTUGUESE", LangClassDefault}, {0x0415, L"POLISH", LangClassDefault},
+        {0x0816, L"PORTUGUESE_PORTUGAL", LangClassDefault}, {0x0415, L"POLISH", LangClassDefault},
         {0x0419, L"RUSSIAN", LangClassDefault},   {0x041f, L"TURKISH", LangClassDefault},
         {0x0411, L"JAPANESE", LangClassJapanese}, {0x0412, L"KOREAN", LangClassKoreanOrChineseSimplified},
         {0x0804, L"CHINESE_SIMPLIFIED", LangClassKoreanOrChineseSimplified},
@@ -80,6 +80,10 @@ TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
         {0x0404, L"CHINESE_TRADITIONAL", LangClassChineseTraditional},
         {0x0c04, L"CHINESE_TRADITIONAL", LangClassChineseTraditional},
         {0x1404, L"CHINESE_TRADITIONAL", LangClassChineseTraditional},
+        // Catalan, Valencian, Basque and Galician: the system's language packs
+        // for them fall back to Spanish, and so do their texts here.
+        {0x0403, L"SPANISH", LangClassDefault},   {0x0803, L"SPANISH", LangClassDefault},
+        {0x042d, L"SPANISH", LangClassDefault},   {0x0456, L"SPANISH", LangClassDefault},
         // No section of their own: the 0x0400 entry.
         {0x0406, L"ENGLISH", LangClassDefault},   {0x040b, L"ENGLISH", LangClassDefault},
         {0x041e, L"ENGLISH", LangClassDefault},
@@ -216,6 +220,14 @@ TEST_F(ShippedTextsTest, TranslationsSayWhatTheirReadersExpect)
         {L"CHINESE_SIMPLIFIED", IDS_SETTINGPAGE_RESET, kAsStored, nullptr, nullptr, L"。"},
         {L"CHINESE_TRADITIONAL", IDS_REMINDPAGE_DONT, kAsStored, nullptr, nullptr, L"。"},
         {L"CHINESE_TRADITIONAL", IDS_SETTINGPAGE_RESET, kAsStored, nullptr, nullptr, L"。"},
+        // Portugal's own words, not Brazil's; Brazil keeps its own.
+        {L"PORTUGUESE_PORTUGAL", IDS_REMINDPAGE_MESSAGE1, kAsStored, nullptr, L"portátil", L"notebook"},
+        {L"PORTUGUESE_PORTUGAL", IDS_REMINDPAGE_MESSAGE2, kAsStored, nullptr, L"utilizador", L"usuário"},
+        {L"PORTUGUESE_PORTUGAL", IDS_REMINDPAGE_MESSAGE1, kAsStored, nullptr, L"arrefecimento", L"resfriamento"},
+        {L"PORTUGUESE_PORTUGAL", IDS_SETTINGPAGE_MESSAGE2, kAsStored, L"Estado do ###", nullptr, nullptr},
+        {L"PORTUGUESE_PORTUGAL", IDS_SETTINGPAGE_RESET, kAsStored, nullptr, L"Repor", nullptr},
+        {L"PORTUGUESE_PORTUGAL", IDS_SETTINGRESULT_MESSAGE2, kAsStored, nullptr, L"aplicação", L"aplicativo"},
+        {L"PORTUGUESE", IDS_REMINDPAGE_MESSAGE2, kAsStored, nullptr, L"usuário", nullptr},
     };
     for (const Case& c : cases) {
         CString shown(Read(c.section, c.key).c_str());
