@@ -147,7 +147,7 @@ protected:
     {
         GdiplusTest::SetUp();
         m_languages = ReadShippedLanguages();
-        ASSERT_GE(m_languages.size(), 14u);
+        ASSERT_GE(m_languages.size(), 15u);
         m_settings.SetDword(L"PassedHours", kHours);
     }
     void TearDown() override
