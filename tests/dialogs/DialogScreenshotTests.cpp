@@ -111,7 +111,7 @@ TEST_F(DialogScreenshotTest, EveryLanguageOnEveryPageAndMessage)
 {
     UseScale(1.0f);
     const std::vector<ShippedLanguage> languages = ReadShippedLanguages();
-    ASSERT_GE(languages.size(), 14u);
+    ASSERT_GE(languages.size(), 15u);
     ScopedTempDirectory directory;
     for (const ShippedLanguage& language : languages) {
         ASSERT_EQ(language.section, UseShippedLanguage(directory.Path(), language.id)) << Narrow(language.id);

@@ -4,7 +4,8 @@
 // the rectangle they give it (measured with the text routine's measure-only
 // mode), every caption its button and every item the combo box's face, and
 // every text shown is the language's own. And the face the texts of each
-// language are drawn in has a glyph for each of their characters.
+// language are drawn in has a glyph for each of their characters, and no
+// wrapped line starts with a word that belongs to the line before.
 #include "SkinTestSupport.h"
 
 #include <algorithm>
@@ -83,6 +84,38 @@ RectF Needed(GpGraphics* pGraphics, const std::wstring& text, float fWidth)
     return box;
 }
 
+// The lines GDI+ wraps the text into at the width, in the texts' own font
+// and format: each measured with room for less than one line, which lays
+// out that line alone.
+std::vector<std::wstring> WrappedLines(GpGraphics* pGraphics, const std::wstring& text, float fWidth)
+{
+    std::vector<std::wstring> lines;
+    GpFont* pFont = nullptr;
+    GpStringFormat* pFormat = nullptr;
+    if (!CreateSkinTextFont(&pFont))
+        return lines;
+    if (CreateSkinTextFormat(kAlignLeftTop, &pFormat)) {
+        const float fPartLine = Needed(pGraphics, text, kUnbounded).Height / 2;
+        for (size_t at = 0; at < text.size();) {
+            const RectF layout(0, 0, fWidth, fPartLine);
+            RectF box(0, 0, 0, 0);
+            INT nFitted = 0;
+            INT nLines = 0;
+            if (GdipMeasureString(pGraphics, text.c_str() + at, static_cast<INT>(text.size() - at), pFont, &layout,
+                                  pFormat, &box, &nFitted, &nLines) != Ok
+                || nFitted <= 0) {
+                ADD_FAILURE() << "cannot lay out \"" << Narrow(text.substr(at)) << "\"";
+                break;
+            }
+            lines.push_back(text.substr(at, nFitted));
+            at += nFitted;
+        }
+        GdipDeleteStringFormat(pFormat);
+    }
+    GdipDeleteFont(pFont);
+    return lines;
+}
+
 std::string Describe(const std::wstring& section, int nState, float fScale, const std::wstring& text)
 {
     char szWhere[64];
@@ -114,7 +147,7 @@ protected:
     {
         GdiplusTest::SetUp();
         m_languages = ReadShippedLanguages();
-        ASSERT_GE(m_languages.size(), 14u);
+        ASSERT_GE(m_languages.size(), 15u);
         m_settings.SetDword(L"PassedHours", kHours);
     }
     void TearDown() override
@@ -274,5 +307,46 @@ TEST_F(LanguageFitTest, EveryCharacterHasAGlyphInTheFaceTheTextsUse)
                     missing.empty() ? "every character drawn" : "characters missing");
         EXPECT_EQ(L"", missing) << "characters without a glyph in " << Narrow(face) << ": "
                                 << Narrow(missing);
+    }
+}
+
+// A particle belongs to the word before it: after the product title above
+// all, a line that starts with it reads as a new sentence.
+TEST_F(LanguageFitTest, NoWrappedLineStartsWithAParticle)
+{
+    const struct {
+        const wchar_t* section;
+        const wchar_t* particles;  // each character one that never starts a line
+    } cases[] = {
+        {L"JAPANESE", L"が"},
+    };
+    for (const auto& c : cases) {
+        const auto language = std::find_if(m_languages.begin(), m_languages.end(),
+                                            [&](const ShippedLanguage& l) { return l.section == c.section; });
+        ASSERT_NE(m_languages.end(), language) << Narrow(c.section);
+        ASSERT_EQ(language->section, UseShippedLanguage(m_directory.Path(), language->id));
+        DibTarget target(4, 4, 0);
+        CTextGraphics graphics(target.Dc());
+        for (float fScale : kScales) {
+            SetDialogScale(fScale);
+            for (int nState = DialogStateRemind; nState <= DialogStateTimeReset; ++nState) {
+                int nComboX = 0;
+                for (const LaidOutText& item : Compose(nState, &nComboX)) {
+                    if (item.bCaption)
+                        continue;
+                    const std::vector<std::wstring> lines = WrappedLines(graphics.Get(), item.text, item.layout.Width);
+                    std::wstring joined;
+                    for (const std::wstring& line : lines) {
+                        joined += line;
+                        const size_t first = line.find_first_not_of(L' ');
+                        EXPECT_FALSE(first != std::wstring::npos && wcschr(c.particles, line[first]))
+                            << Describe(c.section, nState, fScale, item.text) << " wraps to a line \""
+                            << Narrow(line) << "\"";
+                    }
+                    // The lines are the whole text, in order.
+                    EXPECT_EQ(item.text, joined) << Describe(c.section, nState, fScale, item.text);
+                }
+            }
+        }
     }
 }

@@ -50,8 +50,8 @@ TEST_F(ShippedTextsTest, StoredAsUtf16WithByteOrderMark)
 
 // The languages shipped, spelt out here apart from the file.
 const wchar_t* const kShippedSections[] = {
-    L"ENGLISH", L"GERMAN",  L"FRENCH",  L"SPANISH", L"ITALIAN",  L"DUTCH",  L"PORTUGUESE",         L"POLISH",
-    L"RUSSIAN", L"TURKISH", L"JAPANESE", L"KOREAN", L"CHINESE_SIMPLIFIED", L"CHINESE_TRADITIONAL",
+    L"ENGLISH", L"GERMAN",  L"FRENCH",  L"SPANISH", L"ITALIAN",  L"DUTCH",  L"PORTUGUESE",         L"PORTUGUESE_PORTUGAL",
+    L"POLISH",  L"RUSSIAN", L"TURKISH", L"JAPANESE", L"KOREAN", L"CHINESE_SIMPLIFIED", L"CHINESE_TRADITIONAL",
 };
 
 TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
@@ -72,7 +72,7 @@ TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
         {0x580a, L"SPANISH", LangClassDefault},   {0x0410, L"ITALIAN", LangClassDefault},
         {0x0810, L"ITALIAN", LangClassDefault},   {0x0413, L"DUTCH", LangClassDefault},
         {0x0813, L"DUTCH", LangClassDefault},     {0x0416, L"PORTUGUESE", LangClassDefault},
-        {0x0816, L"PORTUGUESE", LangClassDefault}, {0x0415, L"POLISH", LangClassDefault},
+        {0x0816, L"PORTUGUESE_PORTUGAL", LangClassDefault}, {0x0415, L"POLISH", LangClassDefault},
         {0x0419, L"RUSSIAN", LangClassDefault},   {0x041f, L"TURKISH", LangClassDefault},
         {0x0411, L"JAPANESE", LangClassJapanese}, {0x0412, L"KOREAN", LangClassKoreanOrChineseSimplified},
         {0x0804, L"CHINESE_SIMPLIFIED", LangClassKoreanOrChineseSimplified},
@@ -80,6 +80,10 @@ TEST_F(ShippedTextsTest, UserLanguagesChooseTheirSectionAndClass)
         {0x0404, L"CHINESE_TRADITIONAL", LangClassChineseTraditional},
         {0x0c04, L"CHINESE_TRADITIONAL", LangClassChineseTraditional},
         {0x1404, L"CHINESE_TRADITIONAL", LangClassChineseTraditional},
+        // Catalan, Valencian, Basque and Galician: the system's language packs
+        // for them fall back to Spanish, and so do their texts here.
+        {0x0403, L"SPANISH", LangClassDefault},   {0x0803, L"SPANISH", LangClassDefault},
+        {0x042d, L"SPANISH", LangClassDefault},   {0x0456, L"SPANISH", LangClassDefault},
         // No section of their own: the 0x0400 entry.
         {0x0406, L"ENGLISH", LangClassDefault},   {0x040b, L"ENGLISH", LangClassDefault},
         {0x041e, L"ENGLISH", LangClassDefault},
@@ -150,4 +154,95 @@ TEST_F(ShippedTextsTest, TranslationsAreReadAsWrittenNotAsAnsi)
     EXPECT_EQ(L"나중에 알림", Read(L"KOREAN", IDS_REMINDLATER));
     EXPECT_EQ(L"稍后提醒", Read(L"CHINESE_SIMPLIFIED", IDS_REMINDLATER));
     EXPECT_EQ(L"稍後提醒我", Read(L"CHINESE_TRADITIONAL", IDS_REMINDLATER));
+}
+
+// The usage hours go in as " %d ": a translation writes "###" without blanks
+// of its own, so that no line shows two blanks in a row (the English text
+// keeps the blanks of its default).
+TEST_F(ShippedTextsTest, TheHoursLineOfEveryTranslationShowsNoDoubleBlank)
+{
+    for (LPCWSTR pszSection : kShippedSections) {
+        if (std::wstring(pszSection) == L"ENGLISH")
+            continue;
+        for (DWORD dwHours : {0ul, 1ul, 1500ul, 4294967295ul}) {
+            CString text(Read(pszSection, IDS_SETTINGPAGE_MESSAGE3).c_str());
+            ReplacePlaceholder(text, FormatUsageHours(dwHours));
+            EXPECT_EQ(std::wstring::npos, ToWide(text).find(L"  ")) << pszSection << " " << dwHours << ": \""
+                                                                     << Narrow(ToWide(text)) << "\"";
+        }
+    }
+}
+
+// French sets a no-break space before ":", ";", "?" and "!", so that the
+// mark never starts a line of its own.
+TEST_F(ShippedTextsTest, FrenchDoublePunctuationFollowsANoBreakSpace)
+{
+    for (const TextKey& key : kEveryTextKey) {
+        const std::wstring text = Read(L"FRENCH", key);
+        for (size_t at = text.find_first_of(L":;?!"); at != std::wstring::npos;
+             at = text.find_first_of(L":;?!", at + 1)) {
+            EXPECT_TRUE(at > 0 && (text[at - 1] == L'\u00a0' || text[at - 1] == L'\u202f'))
+                << key.pszKey << " at " << at << ": \"" << Narrow(text) << "\"";
+        }
+    }
+}
+
+// Wording a reader of each language asked for, as the pages show it (a
+// case with hours shows the hours line with that many).
+TEST_F(ShippedTextsTest, TranslationsSayWhatTheirReadersExpect)
+{
+    const DWORD kAsStored = 0xFFFFFFFF;
+    const struct Case {
+        const wchar_t* section;
+        const TextKey& key;
+        DWORD dwHours;
+        const wchar_t* equals;    // null: not compared whole
+        const wchar_t* contains;  // null: nothing required
+        const wchar_t* lacks;     // null: nothing ruled out
+    } cases[] = {
+        // "ore" is plural only: one hour must not read "1 ore".
+        {L"ITALIAN", IDS_SETTINGPAGE_MESSAGE3, 1, nullptr, L": 1 ", L" ore"},
+        {L"ITALIAN", IDS_SETTINGPAGE_MESSAGE3, 1500, nullptr, L": 1500 ", nullptr},
+        // The choice list names a state, not an action.
+        {L"GERMAN", IDS_ENABLE, kAsStored, L"Aktiviert", nullptr, nullptr},
+        {L"GERMAN", IDS_DISABLE, kAsStored, L"Deaktiviert", nullptr, nullptr},
+        // The manual tells how to handle the filters, as the English says.
+        {L"GERMAN", IDS_REMINDPAGE_MESSAGE2, kAsStored, nullptr, L"Handhabung der Lüfterfilter", L"herausnehmen"},
+        {L"DUTCH", IDS_REMINDPAGE_MESSAGE2, kAsStored, nullptr, L"hanteren van de ventilatorfilters",
+         L"verwijder"},
+        // Switched on (enabled) and switched off (disabled): "set to use" and
+        // "set to not use".
+        {L"KOREAN", IDS_SETTINGRESULT_MESSAGE3, kAsStored, L"###이(가) 사용으로 설정되었습니다.", nullptr, nullptr},
+        {L"KOREAN", IDS_SETTINGRESULT_MESSAGE1, kAsStored, L"###이(가) 사용 안 함으로 설정되었습니다.", nullptr,
+         nullptr},
+        // A check box label is no sentence.
+        {L"CHINESE_SIMPLIFIED", IDS_REMINDPAGE_DONT, kAsStored, nullptr, nullptr, L"。"},
+        {L"CHINESE_SIMPLIFIED", IDS_SETTINGPAGE_RESET, kAsStored, nullptr, nullptr, L"。"},
+        {L"CHINESE_TRADITIONAL", IDS_REMINDPAGE_DONT, kAsStored, nullptr, nullptr, L"。"},
+        {L"CHINESE_TRADITIONAL", IDS_SETTINGPAGE_RESET, kAsStored, nullptr, nullptr, L"。"},
+        // Portugal's own words, not Brazil's; Brazil keeps its own.
+        {L"PORTUGUESE_PORTUGAL", IDS_REMINDPAGE_MESSAGE1, kAsStored, nullptr, L"portátil", L"notebook"},
+        {L"PORTUGUESE_PORTUGAL", IDS_REMINDPAGE_MESSAGE2, kAsStored, nullptr, L"utilizador", L"usuário"},
+        {L"PORTUGUESE_PORTUGAL", IDS_REMINDPAGE_MESSAGE1, kAsStored, nullptr, L"arrefecimento", L"resfriamento"},
+        {L"PORTUGUESE_PORTUGAL", IDS_SETTINGPAGE_MESSAGE2, kAsStored, L"Estado do ###", nullptr, nullptr},
+        {L"PORTUGUESE_PORTUGAL", IDS_SETTINGPAGE_RESET, kAsStored, nullptr, L"Repor", nullptr},
+        {L"PORTUGUESE_PORTUGAL", IDS_SETTINGRESULT_MESSAGE2, kAsStored, nullptr, L"aplicação", L"aplicativo"},
+        {L"PORTUGUESE", IDS_REMINDPAGE_MESSAGE2, kAsStored, nullptr, L"usuário", nullptr},
+    };
+    for (const Case& c : cases) {
+        CString shown(Read(c.section, c.key).c_str());
+        if (c.dwHours != kAsStored)
+            ReplacePlaceholder(shown, FormatUsageHours(c.dwHours));
+        const std::wstring text = ToWide(shown);
+        const std::string where = Narrow(c.section) + " " + Narrow(c.key.pszKey) + ": \"" + Narrow(text) + "\"";
+        if (c.equals) {
+            EXPECT_EQ(std::wstring(c.equals), text) << where;
+        }
+        if (c.contains) {
+            EXPECT_NE(std::wstring::npos, text.find(c.contains)) << where << " lacks \"" << Narrow(c.contains) << "\"";
+        }
+        if (c.lacks) {
+            EXPECT_EQ(std::wstring::npos, text.find(c.lacks)) << where << " has \"" << Narrow(c.lacks) << "\"";
+        }
+    }
 }
