@@ -84,11 +84,12 @@ private:
     void ForwardKey(UINT nKey, LPARAM lParam);
     // Highlights nRow, shows it and tells readers that row is now selected.
     void SetHover(int nRow);
+    // What readers read of the list (nChild 0) or of row nChild - 1.
     void ReadFacts(WPARAM nChild, AccessibleFacts* pFacts) const;
     // Hides the list and gives the mouse back; the unroll stops, so a list
     // closed early does not show itself again.
     void Close();
-    // Closes without a choice: focus and the closed look back to the face.
+    // Closes without a choice: focus, value and the closed look back to the face.
     void Dismiss();
     // Shows nHeight rows of pixels of the list picture, its lowest ones, at
     // the window's place.
