@@ -198,17 +198,36 @@ void CComboBox3::SelectFromList(int nIndex)
 {
     if (!m_pFace)
         return;
-    m_pFace->SetFocus();
     // No row was highlighted (the list opened without a selection), or the
     // list was empty: treated as Escape, the selection stays as it was.
     if (nIndex < 0 || nIndex >= GetCount()) {
-        m_pFace->ShowClosed();
+        DismissList();
         return;
     }
+    m_pFace->SetFocus();
     m_nSelection = nIndex;
     ShowSelection();
     m_pFace->ShowClosed();
     NotifyOwner();
+}
+
+void CComboBox3::PreviewItem(int nIndex)
+{
+    if (!m_pFace || !GetItemText(nIndex))
+        return;
+    m_pFace->SetText(GetItemText(nIndex));
+    m_pFace->Refresh();
+}
+
+void CComboBox3::DismissList()
+{
+    if (!m_pFace)
+        return;
+    m_pFace->SetFocus();
+    // Back to the value the face had when the list opened (none without a
+    // selection); ShowClosed redraws it.
+    m_pFace->SetText(GetItemText(m_nSelection));
+    m_pFace->ShowClosed();
 }
 
 bool CComboBox3::StepSelection(int nDelta)

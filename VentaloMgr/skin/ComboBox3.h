@@ -85,6 +85,12 @@ public:
     // the owner. An index that names no item (no row highlighted, or an empty
     // list) closes without a change and without telling anyone.
     void SelectFromList(int nIndex);
+    // For the face while the list is open: shows item nIndex, the
+    // highlighted row, as the face's value; the selection stays.
+    void PreviewItem(int nIndex);
+    // For the list, once it has closed itself without a choice: the face
+    // gets the focus and shows the selection again, closed.
+    void DismissList();
     // For the face's arrow keys and wheel: moves the selection by nDelta
     // when that stays within the items, shows it and tells the owner. FALSE
     // at either end, where nothing happens.

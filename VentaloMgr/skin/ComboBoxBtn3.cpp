@@ -17,6 +17,14 @@ bool IsFaceKey(WPARAM nKey)
            || nKey == VK_F4;
 }
 
+// While the list is open these are the face's too: they move the highlight
+// or close the list.
+bool IsOpenListKey(WPARAM nKey)
+{
+    return IsFaceKey(nKey) || nKey == VK_HOME || nKey == VK_END || nKey == VK_PRIOR || nKey == VK_NEXT
+           || nKey == VK_ESCAPE;
+}
+
 // Alt+Down and Alt+Up open the list, as they do a system combo box's.
 bool IsOpeningSystemKey(const MSG& msg)
 {
@@ -69,9 +77,11 @@ void CComboBoxBtn3::SetLabel(LPCWSTR pszLabel)
 
 void CComboBoxBtn3::SetText(LPCWSTR pszText)
 {
+    WCHAR szOld[kComboTextMax + 1];
+    wcscpy(szOld, m_szText);
     wcsncpy(m_szText, pszText ? pszText : L"", kComboTextMax);
     m_szText[kComboTextMax] = L'\0';
-    if (m_hWnd) {
+    if (m_hWnd && wcscmp(szOld, m_szText) != 0) {
         SetShownText(m_hWnd, m_szText);
         NotifyAccessibleChange(m_hWnd, EVENT_OBJECT_VALUECHANGE);
     }
@@ -111,16 +121,34 @@ void CComboBoxBtn3::Refresh()
 void CComboBoxBtn3::ShowClosed()
 {
     m_nState = StateNormal;
-    m_bDropped = FALSE;
+    SetDropped(FALSE);
     Refresh();
+}
+
+void CComboBoxBtn3::SetDropped(BOOL bDropped)
+{
+    if (m_bDropped == bDropped)
+        return;
+    m_bDropped = bDropped;
+    if (m_hWnd)
+        NotifyAccessibleChange(m_hWnd, EVENT_OBJECT_STATECHANGE);
+}
+
+bool CComboBoxBtn3::IsOwnKey(const MSG& msg) const
+{
+    return msg.message == WM_KEYDOWN && (m_bDropped ? IsOpenListKey(msg.wParam) : IsFaceKey(msg.wParam));
 }
 
 BOOL CComboBoxBtn3::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && IsFaceKey(pMsg->wParam)) {
+    if (pMsg->hwnd == m_hWnd && IsOwnKey(*pMsg)) {
         SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
+    // Tab leaves an open list as Enter does, taking the highlighted row;
+    // then the dialog moves the focus on.
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && pMsg->wParam == VK_TAB && m_bDropped)
+        SendMessage(WM_KEYDOWN, VK_RETURN, pMsg->lParam);
     if (pMsg->hwnd == m_hWnd && IsOpeningSystemKey(*pMsg)) {
         SendMessage(WM_KEYDOWN, VK_F4, pMsg->lParam);
         return TRUE;
@@ -180,10 +208,8 @@ LRESULT CComboBoxBtn3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // As F4 opens the list and Esc closes it without a change.
         if (!m_bDropped)
             OnKeyDown(VK_F4);
-        else if (m_pCombo->GetList() && m_pCombo->GetList()->m_hWnd)
-            m_pCombo->GetList()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
         else
-            ShowClosed();
+            OnListKey(VK_ESCAPE);
         return 0;
     case WM_MOUSEWHEEL:
         // One item per message, however far the wheel turned.
@@ -241,7 +267,7 @@ void CComboBoxBtn3::OnMouseLeave()
 void CComboBoxBtn3::OnLButtonDown()
 {
     m_nState = StatePressed;
-    m_bDropped = TRUE;
+    SetDropped(TRUE);
     // The pressed look shows at once, before the list starts to unroll.
     Refresh();
     UpdateWindow();
@@ -249,7 +275,9 @@ void CComboBoxBtn3::OnLButtonDown()
         ShowClosed();
         return;
     }
-    m_pCombo->GetList()->SetFocus();
+    // The focus stays on (or comes to) the face, which drives the list.
+    if (!HasFocus())
+        SetFocus();
 }
 
 void CComboBoxBtn3::OnLButtonUp()
@@ -262,6 +290,10 @@ void CComboBoxBtn3::OnLButtonUp()
 
 void CComboBoxBtn3::OnKeyDown(UINT nKey)
 {
+    if (m_bDropped) {
+        OnListKey(nKey);
+        return;
+    }
     switch (nKey) {
     case VK_RETURN:
     case VK_F4:
@@ -278,4 +310,46 @@ void CComboBoxBtn3::OnKeyDown(UINT nKey)
     default:
         break;
     }
+}
+
+void CComboBoxBtn3::OnListKey(UINT nKey)
+{
+    CComboBoxList3* pList = m_pCombo->GetList();
+    if (!pList || !pList->m_hWnd) {
+        ShowClosed();
+        return;
+    }
+    bool bMoved = false;
+    switch (nKey) {
+    case VK_LEFT:
+    case VK_UP:
+        bMoved = pList->MoveHover(-1);
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        bMoved = pList->MoveHover(1);
+        break;
+    // The whole list is always in view, so a page reaches its end.
+    case VK_HOME:
+    case VK_PRIOR:
+        bMoved = pList->MoveHoverTo(0);
+        break;
+    case VK_END:
+    case VK_NEXT:
+        bMoved = pList->MoveHoverTo(m_pCombo->GetCount() - 1);
+        break;
+    case VK_RETURN:
+    case VK_F4:  // the key that opened the list closes it, taking the highlighted row
+        pList->Choose();
+        break;
+    case VK_ESCAPE:
+        pList->Cancel();
+        break;
+    default:
+        break;
+    }
+    // The face shows the highlighted row, which readers hear as its value;
+    // the selection changes only when the list closes with it.
+    if (bMoved)
+        m_pCombo->PreviewItem(pList->GetHover());
 }

@@ -2,7 +2,9 @@
 // selected item on a button-like picture (its drop-down arrow is part of the
 // picture). A click or Enter drops the list; the arrow keys and the wheel
 // step through the items without opening it; F4, Alt+Down and Alt+Up open
-// it too. It is in the dialog's tab order, before the buttons.
+// it too. It is in the dialog's tab order, before the buttons. It keeps the
+// keyboard focus while the list is open and drives the list's highlight,
+// showing the highlighted row as its value, as a system combo box does.
 #pragma once
 
 #include <windows.h>
@@ -33,6 +35,8 @@ public:
 
     // While the face has the focus, the arrow keys and Enter are its own:
     // Enter opens the list rather than reaching the dialog's accelerator.
+    // While the list is open the list's keys and Escape are its own too, and
+    // Tab takes the highlighted row before the dialog moves the focus on.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The window: visible child of the owner at the face's place, id 0.
@@ -42,6 +46,7 @@ public:
     void SetText(LPCWSTR pszText);
     // What screen readers call the combo box: the page's label beside it.
     void SetLabel(LPCWSTR pszLabel);
+    LPCWSTR GetLabel() const { return m_strLabel; }
     LPCWSTR GetText() const { return m_szText; }
     // Composes the face picture anew from the look of the state and the text.
     void RedrawFace();
@@ -65,6 +70,11 @@ private:
     void OnLButtonDown();
     void OnLButtonUp();
     void OnKeyDown(UINT nKey);
+    // A key while the list is open: the list's highlight, Enter or Escape.
+    void OnListKey(UINT nKey);
+    bool IsOwnKey(const MSG& msg) const;
+    // Opened or closed; readers hear of the change.
+    void SetDropped(BOOL bDropped);
     bool HasFocus() const;
 
     CSurfaceDC m_facePicture;           // what the window shows, face size

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <oleacc.h>
+
 #include "ComboBoxBtn3.h"
 #include "SkinConstants.h"
 
@@ -69,8 +71,8 @@ BOOL CComboBoxList3::CreateList()
     m_nY += rcOwner.top;
     LPCWSTR pszClass = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW);
     if (!pszClass
-        || !CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW, pszClass, L"", WS_POPUP, m_nX, m_nY, m_nWidth, FullHeight(),
-                     nullptr, nullptr))
+        || !CreateEx(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, pszClass, L"", WS_POPUP, m_nX, m_nY,
+                     m_nWidth, FullHeight(), nullptr, nullptr))
         return FALSE;
     SetTimer(kComboUnrollTimer.nId, kComboUnrollTimer.nPeriod);
     return TRUE;
@@ -113,16 +115,42 @@ void CComboBoxList3::PresentList()
 BOOL CComboBoxList3::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd) {
-        SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        ForwardKey(static_cast<UINT>(pMsg->wParam), pMsg->lParam);
         return TRUE;
     }
     // Alt+Up and Alt+Down close the list as F4 does, as a system combo box's do.
     if (pMsg->message == WM_SYSKEYDOWN && pMsg->hwnd == m_hWnd
         && (pMsg->wParam == VK_UP || pMsg->wParam == VK_DOWN)) {
-        SendMessage(WM_KEYDOWN, VK_F4, pMsg->lParam);
+        ForwardKey(VK_F4, pMsg->lParam);
         return TRUE;
     }
     return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CComboBoxList3::ForwardKey(UINT nKey, LPARAM lParam)
+{
+    if (CComboBoxBtn3* pFace = m_pCombo->GetFace())
+        pFace->SendMessage(WM_KEYDOWN, nKey, lParam);
+}
+
+void CComboBoxList3::ReadFacts(WPARAM nChild, AccessibleFacts* pFacts) const
+{
+    const int nCount = static_cast<int>(m_items.size());
+    if (nChild == CHILDID_SELF) {
+        pFacts->nRole = ROLE_SYSTEM_LIST;
+        if (const CComboBoxBtn3* pFace = m_pCombo->GetFace())
+            pFacts->strName = pFace->GetLabel();
+        pFacts->nChildCount = nCount;
+        pFacts->nSelectedChild = m_nHover >= 0 && m_nHover < nCount ? m_nHover + 1 : 0;
+        return;
+    }
+    const int nRow = static_cast<int>(nChild) - 1;
+    pFacts->nRole = ROLE_SYSTEM_LISTITEM;
+    pFacts->strName = m_items[static_cast<size_t>(nRow)].c_str();
+    // The highlighted row is the one Enter takes: selected, and where the
+    // keys work.
+    pFacts->nState = STATE_SYSTEM_SELECTABLE | (nRow == m_nHover ? STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED : 0);
+    pFacts->rcScreen = {m_nX, m_nY + nRow * m_nRowHeight, m_nX + m_nWidth, m_nY + (nRow + 1) * m_nRowHeight};
 }
 
 LRESULT CComboBoxList3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -140,8 +168,20 @@ LRESULT CComboBoxList3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_KEYDOWN:
-        OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam));
+        ForwardKey(static_cast<UINT>(wParam), lParam);
         return 0;
+    case WM_MOUSEACTIVATE:
+        // A click in the list leaves the dialog active and the focus on the face.
+        return MA_NOACTIVATE;
+    case WM_GETOBJECT:
+        if (const LRESULT lResult = AnswerGetObject(m_hWnd, wParam, lParam, m_hOwner))
+            return lResult;
+        return Default();
+    case WM_GET_ACCESSIBLE_FACTS:
+        if (wParam > m_items.size())
+            return FALSE;
+        ReadFacts(wParam, reinterpret_cast<AccessibleFacts*>(lParam));
+        return TRUE;
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -155,7 +195,8 @@ void CComboBoxList3::OnUnrollTick()
         // picture, so the list seems to slide out from under the face.
         const int nHeight = static_cast<int>((nFull / static_cast<double>(kComboUnrollSteps)) * m_nStep);
         MoveWindow(m_nX, m_nY, m_nWidth, nHeight, TRUE);
-        ShowWindow(SW_SHOW);
+        // Shown without activation: the dialog stays active and the face keeps the focus.
+        ShowWindow(SW_SHOWNA);
         UpdateLayered(nHeight, nFull - nHeight);
         ++m_nStep;
     } else if (m_nStep == kComboUnrollSteps) {
@@ -174,11 +215,17 @@ void CComboBoxList3::OnMouseMove(int x, int y)
     if (x < 0 || x > m_nWidth || y < 0 || y >= Rows() * m_nRowHeight)
         return;
     const int nRow = y / m_nRowHeight;
-    if (nRow == m_nHover)
-        return;
+    if (nRow != m_nHover)
+        SetHover(nRow);
+}
+
+void CComboBoxList3::SetHover(int nRow)
+{
     m_nHover = nRow;
     RedrawList();
     PresentList();
+    if (m_hWnd && nRow >= 0 && nRow < static_cast<int>(m_items.size()))
+        NotifyAccessibleChange(m_hWnd, EVENT_OBJECT_SELECTION, nRow + 1);
 }
 
 void CComboBoxList3::Close()
@@ -190,10 +237,7 @@ void CComboBoxList3::Close()
 
 void CComboBoxList3::Dismiss()
 {
-    if (CComboBoxBtn3* pFace = m_pCombo->GetFace()) {
-        pFace->SetFocus();
-        pFace->ShowClosed();
-    }
+    m_pCombo->DismissList();
 }
 
 void CComboBoxList3::OnLButtonDown(int x, int y)
@@ -207,39 +251,27 @@ void CComboBoxList3::OnLButtonDown(int x, int y)
         Dismiss();
 }
 
-void CComboBoxList3::MoveHover(int nDelta)
+bool CComboBoxList3::MoveHover(int nDelta)
 {
-    const int nNew = m_nHover + nDelta;
-    if (nNew < 0 || nNew >= static_cast<int>(m_items.size()))
-        return;
-    m_nHover = nNew;
-    RedrawList();
-    PresentList();
+    return MoveHoverTo(m_nHover + nDelta);
 }
 
-void CComboBoxList3::OnKeyDown(UINT nKey, UINT nRepeat)
+bool CComboBoxList3::MoveHoverTo(int nRow)
 {
-    switch (nKey) {
-    case VK_LEFT:
-    case VK_UP:
-        MoveHover(-1);
-        break;
-    case VK_RIGHT:
-    case VK_DOWN:
-        MoveHover(1);
-        break;
-    case VK_RETURN:
-    case VK_F4:  // the key that opened the list closes it, taking the highlighted row
-        Close();
-        m_pCombo->SelectFromList(m_nHover);
-        break;
-    case VK_ESCAPE:
-        Close();
-        Dismiss();
-        break;
-    default:
-        // The dialog answers the other keys as if the list were not there.
-        ::SendMessageW(m_hOwner, WM_KEYDOWN, nKey, nRepeat);
-        break;
-    }
+    if (nRow < 0 || nRow >= static_cast<int>(m_items.size()) || nRow == m_nHover)
+        return false;
+    SetHover(nRow);
+    return true;
+}
+
+void CComboBoxList3::Choose()
+{
+    Close();
+    m_pCombo->SelectFromList(m_nHover);
+}
+
+void CComboBoxList3::Cancel()
+{
+    Close();
+    Dismiss();
 }

@@ -1,8 +1,11 @@
 // The drop-down list of the combo box: a layered popup made hidden by each
 // opening, which unrolls under the face in 20 ticks of kComboUnrollTimer,
-// highlights the row under the mouse or moved to with the arrow keys, and
-// closes on a click, Enter or Escape. It draws from its own copy of the
-// items, so it never reads the combo object's while it is open.
+// highlights the row under the mouse or moved to with the face's keys, and
+// closes on a click or as the face's keys say. It is never activated and
+// never takes the keyboard focus, which stays on the face as it does on a
+// system combo box; screen readers read it as a list of its rows. It draws
+// from its own copy of the items, so it never reads the combo object's while
+// it is open.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "ComboBox3.h"
+#include "SkinAccessible.h"
 #include "WfxWnd.h"
 
 // Where the list goes and what it is made from; the pictures stay the combo
@@ -38,8 +42,9 @@ public:
     CComboBoxList3(CComboBox3* pCombo, const ComboListSetup& setup, const std::vector<std::wstring>& items);
     ~CComboBoxList3() override;
 
-    // Every key is the list's own while it has the focus, so the dialog's
-    // Enter and Escape accelerators do not fire.
+    // The list never has the focus; a key sent to it anyway is the face's,
+    // and goes no further, so the dialog's Enter and Escape accelerators do
+    // not fire.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Moves the position into screen coordinates by the owner window's
@@ -51,6 +56,15 @@ public:
     void RedrawList();
     // Shows the whole list picture on the window at full size.
     void PresentList();
+
+    // For the face's keys: move the highlight by nDelta rows, or to row
+    // nRow, within the items; FALSE when it did not move.
+    bool MoveHover(int nDelta);
+    bool MoveHoverTo(int nRow);
+    // Closes, taking the highlighted row (Enter).
+    void Choose();
+    // Closes without a choice (Escape).
+    void Cancel();
 
     int GetHover() const { return m_nHover; }
     int GetStep() const { return m_nStep; }
@@ -67,12 +81,15 @@ private:
     void OnUnrollTick();
     void OnMouseMove(int x, int y);
     void OnLButtonDown(int x, int y);
-    void OnKeyDown(UINT nKey, UINT nRepeat);
-    void MoveHover(int nDelta);
+    void ForwardKey(UINT nKey, LPARAM lParam);
+    // Highlights nRow, shows it and tells readers that row is now selected.
+    void SetHover(int nRow);
+    // What readers read of the list (nChild 0) or of row nChild - 1.
+    void ReadFacts(WPARAM nChild, AccessibleFacts* pFacts) const;
     // Hides the list and gives the mouse back; the unroll stops, so a list
     // closed early does not show itself again.
     void Close();
-    // Closes without a choice: focus and the closed look back to the face.
+    // Closes without a choice: focus, value and the closed look back to the face.
     void Dismiss();
     // Shows nHeight rows of pixels of the list picture, its lowest ones, at
     // the window's place.

@@ -53,6 +53,12 @@ bool IsSelf(const VARIANT& varChild)
     return varChild.vt == VT_I4 && varChild.lVal == CHILDID_SELF;
 }
 
+void ReturnChild(LONG nChild, VARIANT* pvar)
+{
+    pvar->vt = VT_I4;
+    pvar->lVal = nChild;
+}
+
 HRESULT ReturnText(const CString& strText, BSTR* pbstr)
 {
     if (!pbstr)
@@ -125,13 +131,22 @@ public:
         if (!pcountChildren)
             return E_POINTER;
         *pcountChildren = 0;
+        AccessibleFacts facts;
+        const HRESULT hr = Read(Self(), &facts);
+        if (FAILED(hr))
+            return hr;
+        *pcountChildren = facts.nChildCount;
         return S_OK;
     }
-    STDMETHODIMP get_accChild(VARIANT, IDispatch** ppdispChild) override
+    STDMETHODIMP get_accChild(VARIANT varChild, IDispatch** ppdispChild) override
     {
-        if (ppdispChild)
-            *ppdispChild = nullptr;
-        return E_INVALIDARG;
+        if (!ppdispChild)
+            return E_POINTER;
+        *ppdispChild = nullptr;
+        // The parts are simple elements: a client asks this object about them.
+        AccessibleFacts facts;
+        const HRESULT hr = IsSelf(varChild) ? E_INVALIDARG : Read(varChild, &facts);
+        return FAILED(hr) ? hr : S_FALSE;
     }
     STDMETHODIMP get_accName(VARIANT varChild, BSTR* pszName) override
     {
@@ -172,6 +187,14 @@ public:
         if (FAILED(hr))
             return hr;
         LONG nState = facts.nState;
+        if (!IsSelf(varChild)) {
+            // A part is as visible as its window; its focus is its own fact.
+            if (!::IsWindowVisible(m_hWnd))
+                nState |= STATE_SYSTEM_INVISIBLE;
+            pvarState->vt = VT_I4;
+            pvarState->lVal = nState;
+            return S_OK;
+        }
         if (!::IsWindowEnabled(m_hWnd))
             nState |= STATE_SYSTEM_UNAVAILABLE;
         else
@@ -213,7 +236,14 @@ public:
         if (!pvarChildren)
             return E_POINTER;
         ClearVariant(pvarChildren);
-        return S_FALSE;
+        AccessibleFacts facts;
+        const HRESULT hr = Read(Self(), &facts);
+        if (FAILED(hr))
+            return hr;
+        if (facts.nSelectedChild <= 0)
+            return S_FALSE;
+        ReturnChild(facts.nSelectedChild, pvarChildren);
+        return S_OK;
     }
     STDMETHODIMP get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override
     {
@@ -240,10 +270,12 @@ public:
     {
         if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
             return E_POINTER;
-        RECT rc;
-        if (!IsSelf(varChild))
-            return E_INVALIDARG;
-        if (!::GetWindowRect(m_hWnd, &rc))
+        AccessibleFacts facts;
+        const HRESULT hr = Read(varChild, &facts);
+        if (FAILED(hr))
+            return hr;
+        RECT rc = facts.rcScreen;
+        if (::IsRectEmpty(&rc) && !::GetWindowRect(m_hWnd, &rc))
             return E_FAIL;
         *pxLeft = rc.left;
         *pyTop = rc.top;
@@ -266,8 +298,17 @@ public:
         const POINT pt = {xLeft, yTop};
         if (!::GetWindowRect(m_hWnd, &rc) || !::PtInRect(&rc, pt))
             return S_FALSE;
-        pvarChild->vt = VT_I4;
-        pvarChild->lVal = CHILDID_SELF;
+        AccessibleFacts facts;
+        const HRESULT hr = Read(Self(), &facts);
+        if (FAILED(hr))
+            return hr;
+        LONG nHit = CHILDID_SELF;
+        for (LONG nChild = 1; nChild <= facts.nChildCount && nHit == CHILDID_SELF; ++nChild) {
+            AccessibleFacts part;
+            if (SUCCEEDED(Read(Child(nChild), &part)) && ::PtInRect(&part.rcScreen, pt))
+                nHit = nChild;
+        }
+        ReturnChild(nHit, pvarChild);
         return S_OK;
     }
     STDMETHODIMP accDoDefaultAction(VARIANT varChild) override
@@ -288,14 +329,32 @@ public:
 private:
     ~CSkinAccessible() = default;
 
+    static VARIANT Child(LONG nChild)
+    {
+        VARIANT var;
+        ReturnChild(nChild, &var);
+        return var;
+    }
+    static VARIANT Self() { return Child(CHILDID_SELF); }
+
+    // The control's facts, or those of its part varChild: a part only below
+    // the control's count, so a control without parts never sees a child id.
     HRESULT Read(const VARIANT& varChild, AccessibleFacts* pFacts) const
     {
-        if (!IsSelf(varChild))
+        if (varChild.vt != VT_I4)
             return E_INVALIDARG;
         // The control is gone: the object outlived it.
         if (!::IsWindow(m_hWnd)
             || !::SendMessageW(m_hWnd, WM_GET_ACCESSIBLE_FACTS, 0, reinterpret_cast<LPARAM>(pFacts)))
             return RPC_E_DISCONNECTED;
+        if (IsSelf(varChild))
+            return S_OK;
+        if (varChild.lVal < 1 || varChild.lVal > pFacts->nChildCount)
+            return E_INVALIDARG;
+        *pFacts = AccessibleFacts();
+        if (!::SendMessageW(m_hWnd, WM_GET_ACCESSIBLE_FACTS, static_cast<WPARAM>(varChild.lVal),
+                            reinterpret_cast<LPARAM>(pFacts)))
+            return E_INVALIDARG;
         return S_OK;
     }
     HRESULT NoText(const VARIANT& varChild, BSTR* pbstr) const
@@ -303,7 +362,9 @@ private:
         if (!pbstr)
             return E_POINTER;
         *pbstr = nullptr;
-        return IsSelf(varChild) ? S_FALSE : E_INVALIDARG;
+        AccessibleFacts facts;
+        const HRESULT hr = Read(varChild, &facts);
+        return FAILED(hr) ? hr : S_FALSE;
     }
 
     std::atomic<ULONG> m_nRefs{1};
@@ -325,13 +386,13 @@ HRESULT CreateSkinAccessible(HWND hWnd, REFIID riid, void** ppv)
     return hr;
 }
 
-LRESULT AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam)
+LRESULT AnswerGetObject(HWND hWnd, WPARAM wParam, LPARAM lParam, HWND hDialog)
 {
     const auto pfnLresultFromObject = Accessibility().pfnLresultFromObject;
     if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT || !pfnLresultFromObject)
         return 0;
     // Handing an object out marshals it, which needs the thread in COM.
-    ::SendMessageW(::GetParent(hWnd), WM_ENTER_COM_APARTMENT, 0, 0);
+    ::SendMessageW(hDialog ? hDialog : ::GetParent(hWnd), WM_ENTER_COM_APARTMENT, 0, 0);
     IAccessible* pObject = nullptr;
     if (FAILED(CreateSkinAccessible(hWnd, IID_IAccessible, reinterpret_cast<void**>(&pObject))))
         return 0;
@@ -351,9 +412,9 @@ void SetShownText(HWND hWnd, LPCWSTR pszShown)
     ::SetWindowTextW(hWnd, strText);
 }
 
-void NotifyAccessibleChange(HWND hWnd, DWORD dwEvent)
+void NotifyAccessibleChange(HWND hWnd, DWORD dwEvent, LONG nChild)
 {
-    ::NotifyWinEvent(dwEvent, hWnd, OBJID_CLIENT, CHILDID_SELF);
+    ::NotifyWinEvent(dwEvent, hWnd, OBJID_CLIENT, nChild);
 }
 
 bool CComApartment::Enter()

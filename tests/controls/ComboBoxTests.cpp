@@ -6,6 +6,8 @@
 // real windows, pictures from the surfaces the windows show.
 #include <gtest/gtest.h>
 
+#include <oleacc.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -60,7 +62,8 @@ protected:
         ASSERT_EQ(List(), GetCapture());
     }
 
-    // Keys as the list receives them while it has the focus.
+    // Keys sent to the list window, which never has the focus: they are
+    // handed to the face, as if typed there.
     void PressInList(const std::vector<WPARAM>& keyList)
     {
         for (WPARAM nKey : keyList)
@@ -118,6 +121,7 @@ using ComboItems = ComboTest;
 using ComboEmpty = ComboTest;
 using ComboPixels = ComboTest;
 using ComboResources = ComboTest;
+using ComboKeyboardList = ComboTest;
 
 struct MetricsCase {
     float fScale;
@@ -485,7 +489,7 @@ TEST_F(ComboListMouse, HighlightFollowsTheRowsButNotTheBottomEdgeOrTheOutside)
     EXPECT_TRUE(owner.notices.empty());
 }
 
-TEST_F(ComboListKeys, ArrowKeysMoveOnlyTheHighlightClampedAtBothEnds)
+TEST_F(ComboListKeys, ArrowKeysMoveTheHighlightNotTheSelectionClampedAtBothEnds)
 {
     struct Case {
         std::vector<WPARAM> keys;
@@ -501,6 +505,7 @@ TEST_F(ComboListKeys, ArrowKeysMoveOnlyTheHighlightClampedAtBothEnds)
         {{VK_UP, VK_DOWN}, 1},
         {{VK_DOWN, VK_UP, VK_UP, VK_DOWN}, 1},
     };
+    const wchar_t* items[] = {kEnable, kDisable, kThird};
     ASSERT_NO_FATAL_FAILURE(Make(1.0f, {kEnable, kDisable, kThird}));
     ASSERT_TRUE(combo->SetCurSel(1));
     for (const Case& c : cases) {
@@ -512,8 +517,10 @@ TEST_F(ComboListKeys, ArrowKeysMoveOnlyTheHighlightClampedAtBothEnds)
         EXPECT_EQ(List(), GetCapture());
         EXPECT_TRUE(combo->GetFace()->IsDropped());
         EXPECT_EQ(1, combo->GetCurSel());
-        EXPECT_STREQ(kDisable, combo->GetFace()->GetText());
+        // The face shows the highlighted row until the list closes.
+        EXPECT_STREQ(items[c.nHover], combo->GetFace()->GetText());
         PressInList({VK_ESCAPE});
+        EXPECT_STREQ(kDisable, combo->GetFace()->GetText());
     }
     EXPECT_TRUE(owner.notices.empty());
     EXPECT_TRUE(owner.keys.empty()) << "arrows and Escape are the list's own";
@@ -553,33 +560,25 @@ TEST_F(ComboListKeys, EscapeClosesWithoutAChange)
     EXPECT_TRUE(owner.keys.empty());
 }
 
-TEST_F(ComboListKeys, OtherKeysReachTheOwnerWithTheRepeatCount)
+// The keyboard focus stays on the face while the list is open, so the keys
+// the list has no use for take the dialog's usual way from the face.
+TEST_F(ComboListKeys, OtherKeysLeaveTheOpenListToTheDialog)
 {
-    struct Case {
-        WPARAM nKey;
-        LPARAM lParam;
-        LPARAM expected;
-    };
-    const Case cases[] = {
-        {VK_TAB, 1 | (0x0F << 16), 1},
-        {'A', 3 | (0x1E << 16), 3},
-        {VK_F5, 2 | (0x3F << 16) | (1 << 30), 2},
-        {VK_SPACE, 1, 1},
-        {VK_HOME, 0x7FFF | (0x47 << 16) | (1 << 24), 0x7FFF},
-    };
     ASSERT_NO_FATAL_FAILURE(Make(1.0f, {kEnable, kDisable}));
     ASSERT_NO_FATAL_FAILURE(Open());
-    for (const Case& c : cases)
-        PostMessageW(List(), WM_KEYDOWN, c.nKey, c.lParam);
-    owner.RunQueuedThroughModalLoop();
-    ASSERT_EQ(sizeof(cases) / sizeof(cases[0]), owner.keys.size());
-    for (size_t i = 0; i < owner.keys.size(); ++i) {
-        EXPECT_EQ(cases[i].nKey, owner.keys[i].nKey);
-        EXPECT_EQ(cases[i].expected, owner.keys[i].lParam);
+    EXPECT_EQ(Face(), GetFocus());
+    for (const WPARAM nKey : {WPARAM('A'), WPARAM(VK_F5), WPARAM(VK_SPACE), WPARAM(VK_INSERT)}) {
+        SCOPED_TRACE(testing::Message() << "key " << nKey);
+        MSG msg = {Face(), WM_KEYDOWN, nKey, 1, 0, {0, 0}};
+        EXPECT_FALSE(WfxWalkPreTranslate(owner.m_hWnd, &msg)) << "not the face's";
+        PostMessageW(Face(), WM_KEYDOWN, nKey, 1);
+        owner.RunQueuedThroughModalLoop();
+        EXPECT_TRUE(IsWindowVisible(List())) << "the list stays open";
+        EXPECT_EQ(0, ListObject()->GetHover());
+        EXPECT_STREQ(kEnable, combo->GetFace()->GetText());
     }
-    EXPECT_TRUE(IsWindowVisible(List())) << "the list stays open";
-    EXPECT_EQ(0, ListObject()->GetHover());
     EXPECT_TRUE(owner.notices.empty());
+    PressInList({VK_ESCAPE});
 }
 
 TEST_F(ComboListKeys, FaceTakesArrowsAndEnterBeforeTheDialogTheListTakesEveryKey)
@@ -611,10 +610,21 @@ TEST_F(ComboListKeys, FaceTakesArrowsAndEnterBeforeTheDialogTheListTakesEveryKey
     EXPECT_EQ(CComboBoxBtn3::StatePressed, combo->GetFace()->GetState());
 
     ASSERT_TRUE(WaitUnrolled(owner.m_hWnd, *combo));
+    // A key sent to the list is the face's, which has no use for this one.
     EXPECT_TRUE(offer(List(), WM_KEYDOWN, 'A'));
-    EXPECT_EQ(1u, owner.keys.size());
+    EXPECT_TRUE(owner.keys.empty());
     EXPECT_FALSE(offer(List(), WM_KEYUP, VK_ESCAPE));
     EXPECT_TRUE(IsWindowVisible(List()));
+    // With the list open, the face takes Escape before the dialog's
+    // accelerator, and the keys that move the highlight.
+    for (const WPARAM nKey : {WPARAM(VK_HOME), WPARAM(VK_END), WPARAM(VK_PRIOR), WPARAM(VK_NEXT)})
+        EXPECT_TRUE(offer(Face(), WM_KEYDOWN, nKey)) << nKey;
+    EXPECT_TRUE(IsWindowVisible(List()));
+    EXPECT_TRUE(offer(Face(), WM_KEYDOWN, VK_ESCAPE));
+    ExpectClosed();
+    EXPECT_EQ(3u, owner.notices.size());
+    ASSERT_TRUE(offer(Face(), WM_KEYDOWN, VK_RETURN));
+    ASSERT_TRUE(WaitUnrolled(owner.m_hWnd, *combo));
     EXPECT_TRUE(offer(List(), WM_KEYDOWN, VK_ESCAPE));
     ExpectClosed();
     EXPECT_EQ(3u, owner.notices.size());
@@ -1042,4 +1052,286 @@ TEST_F(ComboResources, AHundredCombosLeaveNoGdiObjectsOrMemoryBehind)
     const SIZE_T cbAfter = CommittedPrivateBytes();
     EXPECT_LT(cbAfter, cbBefore + 4 * 1024 * 1024) << "before " << cbBefore << ", after " << cbAfter;
     EXPECT_EQ(100u, owner.notices.size());
+}
+
+namespace {
+
+// What a screen reader hears of the combo box's windows: every object event
+// from this process, heard as this thread pumps its messages.
+struct HeardEvent {
+    DWORD dwEvent;
+    HWND hWnd;
+    LONG idObject;
+    LONG idChild;
+};
+std::vector<HeardEvent>* g_pHeard = nullptr;
+
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD dwEvent, HWND hWnd, LONG idObject, LONG idChild, DWORD, DWORD)
+{
+    if (g_pHeard)
+        g_pHeard->push_back({dwEvent, hWnd, idObject, idChild});
+}
+
+class CReaderEars {
+public:
+    CReaderEars()
+    {
+        g_pHeard = &m_heard;
+        m_hHook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_VALUECHANGE, nullptr, OnWinEvent,
+                                  GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~CReaderEars()
+    {
+        if (m_hHook)
+            UnhookWinEvent(m_hHook);
+        g_pHeard = nullptr;
+    }
+    bool Hooked() const { return m_hHook != nullptr; }
+    void Clear() { m_heard.clear(); }
+    int Count(DWORD dwEvent, HWND hWnd, LONG idChild = CHILDID_SELF) const
+    {
+        int n = 0;
+        for (const HeardEvent& e : m_heard)
+            n += e.dwEvent == dwEvent && e.hWnd == hWnd && e.idObject == OBJID_CLIENT && e.idChild == idChild;
+        return n;
+    }
+
+private:
+    std::vector<HeardEvent> m_heard;
+    HWINEVENTHOOK m_hHook = nullptr;
+};
+
+VARIANT ChildId(LONG nChild)
+{
+    VARIANT var;
+    VariantInit(&var);
+    var.vt = VT_I4;
+    var.lVal = nChild;
+    return var;
+}
+
+// One object or part as a client reads it.
+struct ReaderView {
+    bool bRead = false;
+    LONG nRole = 0;
+    LONG nState = 0;
+    std::wstring name;
+    std::wstring value;
+};
+
+ReaderView ReadPart(IAccessible* pAccessible, LONG nChild)
+{
+    ReaderView view;
+    VARIANT role;
+    VARIANT state;
+    VariantInit(&role);
+    VariantInit(&state);
+    const VARIANT child = ChildId(nChild);
+    view.bRead = SUCCEEDED(pAccessible->get_accRole(child, &role)) && role.vt == VT_I4
+                 && SUCCEEDED(pAccessible->get_accState(child, &state)) && state.vt == VT_I4;
+    view.nRole = role.lVal;
+    view.nState = state.lVal;
+    BSTR text = nullptr;
+    if (SUCCEEDED(pAccessible->get_accName(child, &text)) && text)
+        view.name = text;
+    SysFreeString(text);
+    text = nullptr;
+    if (SUCCEEDED(pAccessible->get_accValue(child, &text)) && text)
+        view.value = text;
+    SysFreeString(text);
+    return view;
+}
+
+// A window's client object, fetched as a screen reader fetches it.
+struct ReaderObject {
+    explicit ReaderObject(HWND hWnd)
+    {
+        hr = AccessibleObjectFromWindow(hWnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&p));
+    }
+    ~ReaderObject()
+    {
+        if (p)
+            p->Release();
+    }
+    ReaderObject(const ReaderObject&) = delete;
+    ReaderObject& operator=(const ReaderObject&) = delete;
+    HRESULT hr;
+    IAccessible* p = nullptr;
+};
+
+// The open list as a reader finds it: a list of the rows, the highlighted
+// one selected and focused.
+void ExpectListRead(HWND hList, const std::vector<std::wstring>& items, int nHighlighted)
+{
+    ReaderObject list(hList);
+    ASSERT_HRESULT_SUCCEEDED(list.hr);
+    ASSERT_NE(nullptr, list.p);
+    const ReaderView self = ReadPart(list.p, CHILDID_SELF);
+    ASSERT_TRUE(self.bRead);
+    EXPECT_EQ(ROLE_SYSTEM_LIST, self.nRole);
+    LONG nCount = -1;
+    EXPECT_HRESULT_SUCCEEDED(list.p->get_accChildCount(&nCount));
+    ASSERT_EQ(static_cast<LONG>(items.size()), nCount);
+    for (LONG i = 0; i < nCount; ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        const ReaderView row = ReadPart(list.p, i + 1);
+        ASSERT_TRUE(row.bRead);
+        EXPECT_EQ(ROLE_SYSTEM_LISTITEM, row.nRole);
+        EXPECT_EQ(items[static_cast<size_t>(i)], row.name);
+        EXPECT_NE(0, row.nState & STATE_SYSTEM_SELECTABLE);
+        const LONG nMark = STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
+        EXPECT_EQ(i == nHighlighted ? nMark : 0, row.nState & nMark);
+        EXPECT_EQ(0, row.nState & STATE_SYSTEM_INVISIBLE);
+    }
+    VARIANT selection;
+    VariantInit(&selection);
+    EXPECT_EQ(S_OK, list.p->get_accSelection(&selection));
+    EXPECT_EQ(VT_I4, selection.vt);
+    EXPECT_EQ(nHighlighted + 1, selection.lVal);
+    const ReaderView beyond = ReadPart(list.p, nCount + 1);
+    EXPECT_FALSE(beyond.bRead) << "no row past the last";
+}
+
+ReaderView ReadFace(HWND hFace)
+{
+    ReaderObject face(hFace);
+    return face.p ? ReadPart(face.p, CHILDID_SELF) : ReaderView();
+}
+
+struct OpeningKey {
+    const char* pszName;
+    UINT nMessage;
+    WPARAM nKey;
+    LPARAM lParam;
+};
+const OpeningKey kOpeningKeys[] = {
+    {"Alt+Down", WM_SYSKEYDOWN, VK_DOWN, 1 | (1 << 29)},  // bit 29: Alt is down
+    {"F4", WM_KEYDOWN, VK_F4, 1},
+};
+
+}  // namespace
+
+// Opened from the keyboard, the list is driven from the face, which keeps
+// the focus: the keys move the highlight, the face's value follows it and
+// a screen reader hears the value, the opening and closing and the row, and
+// reads the list as a list of its rows. Escape gives back the value the face
+// had when the list opened.
+TEST_F(ComboKeyboardList, TheFaceKeepsTheFocusAndReadersFollowTheHighlight)
+{
+    const bool bCom = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    const std::vector<std::wstring> items = {kEnable, kDisable, kThird};
+    struct Step {
+        WPARAM nKey;
+        int nHighlighted;  // afterwards; the highlight started on the selection, 1
+    };
+    const Step steps[] = {
+        {VK_DOWN, 2}, {VK_DOWN, 2}, {VK_HOME, 0}, {VK_UP, 0},   {VK_END, 2},   {VK_RIGHT, 2},
+        {VK_LEFT, 1}, {VK_PRIOR, 0}, {VK_NEXT, 2}, {VK_UP, 1}, {VK_UP, 0},
+    };
+    for (const OpeningKey& opening : kOpeningKeys) {
+        SCOPED_TRACE(opening.pszName);
+        ASSERT_NO_FATAL_FAILURE(Make(1.0f, {kEnable, kDisable, kThird}));
+        ASSERT_TRUE(combo->SetCurSel(1));
+        combo->GetFace()->SetFocus();
+        CReaderEars ears;
+        ASSERT_TRUE(ears.Hooked());
+
+        PostMessageW(Face(), opening.nMessage, opening.nKey, opening.lParam);
+        owner.RunQueuedThroughModalLoop();
+        ASSERT_NE(HWND(NULL), List());
+        EXPECT_EQ(Face(), GetFocus()) << "while unrolling";
+        ASSERT_TRUE(WaitUnrolled(owner.m_hWnd, *combo));
+        EXPECT_EQ(Face(), GetFocus()) << "unrolled";
+        EXPECT_NE(List(), GetActiveWindow());
+        EXPECT_EQ(WS_EX_NOACTIVATE, GetWindowLongW(List(), GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+        EXPECT_EQ(1, ears.Count(EVENT_OBJECT_STATECHANGE, Face())) << "the opening is heard";
+        EXPECT_NE(0, ReadFace(Face()).nState & STATE_SYSTEM_EXPANDED);
+        EXPECT_EQ(0, ReadFace(Face()).nState & STATE_SYSTEM_COLLAPSED);
+        ASSERT_NO_FATAL_FAILURE(ExpectListRead(List(), items, 1));
+
+        int nHighlighted = 1;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << "step " << (&step - steps));
+            ears.Clear();
+            PostMessageW(Face(), WM_KEYDOWN, step.nKey, 1);
+            owner.RunQueuedThroughModalLoop();
+            const bool bMoved = step.nHighlighted != nHighlighted;
+            nHighlighted = step.nHighlighted;
+            EXPECT_EQ(Face(), GetFocus());
+            EXPECT_TRUE(IsWindowVisible(List()));
+            EXPECT_EQ(nHighlighted, ListObject()->GetHover());
+            const ReaderView face = ReadFace(Face());
+            EXPECT_EQ(ROLE_SYSTEM_COMBOBOX, face.nRole);
+            EXPECT_EQ(items[static_cast<size_t>(nHighlighted)], face.value) << "the value follows the highlight";
+            EXPECT_EQ(bMoved ? 1 : 0, ears.Count(EVENT_OBJECT_VALUECHANGE, Face()));
+            EXPECT_EQ(bMoved ? 1 : 0, ears.Count(EVENT_OBJECT_SELECTION, List(), nHighlighted + 1));
+            ASSERT_NO_FATAL_FAILURE(ExpectListRead(List(), items, nHighlighted));
+            EXPECT_EQ(1, combo->GetCurSel()) << "chosen only when the list closes";
+        }
+        EXPECT_TRUE(owner.notices.empty());
+        EXPECT_TRUE(owner.keys.empty());
+
+        ears.Clear();
+        PostMessageW(Face(), WM_KEYDOWN, VK_ESCAPE, 1);
+        owner.RunQueuedThroughModalLoop();
+        ExpectClosed();
+        EXPECT_EQ(1, combo->GetCurSel());
+        const ReaderView face = ReadFace(Face());
+        EXPECT_EQ(std::wstring(kDisable), face.value) << "Escape gives the old value back";
+        EXPECT_NE(0, face.nState & STATE_SYSTEM_COLLAPSED);
+        EXPECT_EQ(1, ears.Count(EVENT_OBJECT_VALUECHANGE, Face()));
+        EXPECT_EQ(1, ears.Count(EVENT_OBJECT_STATECHANGE, Face())) << "the closing is heard";
+        EXPECT_TRUE(owner.notices.empty());
+        combo.reset();
+    }
+    if (bCom)
+        CoUninitialize();
+}
+
+// Every way of closing the opened list from the keyboard: Enter, F4,
+// Alt+Up, Alt+Down and Tab take the highlighted row as the user's choice,
+// Escape gives back what the face showed. The focus is on the face
+// throughout (Tab's move onwards is the dialog's).
+TEST_F(ComboKeyboardList, ClosingKeysTakeTheHighlightedRowOrGiveTheOldValueBack)
+{
+    struct Case {
+        const char* pszName;
+        UINT nMessage;
+        WPARAM nKey;
+        LPARAM lParam;
+        bool bTaken;
+    };
+    const Case cases[] = {
+        {"Enter", WM_KEYDOWN, VK_RETURN, 1, true},       {"F4", WM_KEYDOWN, VK_F4, 1, true},
+        {"Alt+Up", WM_SYSKEYDOWN, VK_UP, 1 | (1 << 29), true},
+        {"Alt+Down", WM_SYSKEYDOWN, VK_DOWN, 1 | (1 << 29), true},
+        {"Tab", WM_KEYDOWN, VK_TAB, 1, true},            {"Esc", WM_KEYDOWN, VK_ESCAPE, 1, false},
+    };
+    for (const OpeningKey& opening : kOpeningKeys) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << opening.pszName << ", then Down and " << c.pszName);
+            ASSERT_NO_FATAL_FAILURE(Make(1.0f, {kEnable, kDisable, kThird}));
+            combo->GetFace()->SetFocus();
+            owner.notices.clear();
+            PostMessageW(Face(), opening.nMessage, opening.nKey, opening.lParam);
+            owner.RunQueuedThroughModalLoop();
+            ASSERT_TRUE(WaitUnrolled(owner.m_hWnd, *combo));
+            PostMessageW(Face(), WM_KEYDOWN, VK_DOWN, 1);
+            PostMessageW(Face(), c.nMessage, c.nKey, c.lParam);
+            owner.RunQueuedThroughModalLoop();
+            ExpectClosed();
+            const int nExpected = c.bTaken ? 1 : 0;
+            EXPECT_EQ(nExpected, combo->GetCurSel());
+            EXPECT_STREQ(c.bTaken ? kDisable : kEnable, combo->GetFace()->GetText());
+            if (c.bTaken) {
+                ASSERT_EQ(1u, owner.notices.size());
+                EXPECT_EQ(1, owner.notices[0].nIndex);
+            } else {
+                EXPECT_TRUE(owner.notices.empty());
+            }
+            EXPECT_TRUE(owner.keys.empty());
+            combo.reset();
+        }
+    }
 }

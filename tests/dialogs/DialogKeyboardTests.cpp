@@ -459,6 +459,74 @@ AccessibleRead ReadSkinAccessible(CDialogThreadProbe& probe, HWND hDialog, HWND 
     return read;
 }
 
+// While the list is open the focus stays on the combo box, whose value
+// follows the highlighted row; Tab and Shift+Tab take that row and move on
+// as Tab does, Esc gives back what the box showed. Either way of opening it.
+struct OpenListCase {
+    const char* pszName;
+    UINT nOpenKey;
+    bool bOpenWithAlt;
+    bool bEscape;  // else Tab
+    bool bShift;
+    std::string focusAfter;
+    int nSelectionAfter;
+};
+
+const OpenListCase kOpenListCases[] = {
+    {"AltDownThenTab", VK_DOWN, true, false, false, "check", 1},
+    {"AltDownThenShiftTab", VK_DOWN, true, false, true, "Close", 1},
+    {"AltDownThenEsc", VK_DOWN, true, true, false, "combo", 0},
+    {"F4ThenTab", VK_F4, false, false, false, "check", 1},
+    {"F4ThenShiftTab", VK_F4, false, false, true, "Close", 1},
+    {"F4ThenEsc", VK_F4, false, true, false, "combo", 0},
+};
+
+void PrintTo(const OpenListCase& c, std::ostream* pOut)
+{
+    *pOut << c.pszName;
+}
+
+class DlgKeyboardOpenList : public DlgKeyboard, public ::testing::WithParamInterface<OpenListCase> {};
+
+TEST_P(DlgKeyboardOpenList, TheFocusStaysOnTheComboBoxAndTabMovesOnWithTheRow)
+{
+    const OpenListCase& c = GetParam();
+    CDialogRun run(2);
+    HWND hDialog = Open(run, 2);
+    ASSERT_NE(nullptr, hDialog);
+    CDialogThreadProbe probe(hDialog);
+    ASSERT_TRUE(probe.Hooked());
+    HWND hFace = ComboFace(hDialog);
+    ASSERT_TRUE(TabTo(probe, hDialog, hFace));
+
+    Type(probe, hDialog, c.nOpenKey, c.bOpenWithAlt);
+    ASSERT_TRUE(ListShown(probe, hDialog));
+    EXPECT_EQ("combo", ControlName(hDialog, FocusOf(hDialog))) << "while unrolling";
+    Sleep(400);  // unrolled
+    EXPECT_EQ("combo", ControlName(hDialog, FocusOf(hDialog))) << "unrolled";
+    EXPECT_EQ(hDialog, GetForegroundWindow()) << "the list is not activated";
+    Type(probe, hDialog, VK_DOWN);
+    EXPECT_EQ("combo", ControlName(hDialog, FocusOf(hDialog)));
+    EXPECT_TRUE(ListShown(probe, hDialog));
+    const AccessibleRead combo = ReadSkinAccessible(probe, hDialog, hFace);
+    EXPECT_EQ(std::wstring(LoadText(IDS_DISABLE)), combo.value) << "the value follows the highlighted row";
+    EXPECT_NE(0, combo.nState & STATE_SYSTEM_EXPANDED);
+    EXPECT_EQ(0, ReadWelcome(probe, hDialog).nSelection) << "not chosen yet";
+
+    Type(probe, hDialog, c.bEscape ? VK_ESCAPE : VK_TAB, false, c.bShift);
+    EXPECT_FALSE(ListShown(probe, hDialog));
+    EXPECT_TRUE(IsWindow(hDialog));
+    EXPECT_EQ(c.nSelectionAfter, ReadWelcome(probe, hDialog).nSelection);
+    EXPECT_EQ(c.nSelectionAfter == 0, OkWindowDisabled(hDialog));
+    EXPECT_EQ(c.focusAfter, ControlName(hDialog, FocusOf(hDialog)));
+    const AccessibleRead after = ReadSkinAccessible(probe, hDialog, hFace);
+    EXPECT_EQ(std::wstring(LoadText(c.nSelectionAfter ? IDS_DISABLE : IDS_ENABLE)), after.value);
+    EXPECT_NE(0, after.nState & STATE_SYSTEM_COLLAPSED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DlgKeyboardOpenList, ::testing::ValuesIn(kOpenListCases),
+                         [](const ::testing::TestParamInfo<OpenListCase>& info) { return info.param.pszName; });
+
 class DlgKeyboardNames : public DlgKeyboard, public ::testing::WithParamInterface<const wchar_t*> {
 protected:
     void SetUp() override
