@@ -243,7 +243,7 @@ TEST(ServiceMessageTable, EveryMessageIsInTheProgramWithItsText)
     ASSERT_FALSE(bytes.empty());
     const std::wstring source(bytes.begin(), bytes.end());  // the file is ASCII
 
-    CScopedHandle<NullHandleTraits<HMODULE, FreeLibrary>> program(
+    CLibraryHandle program(
         LoadLibraryExW(WinePathFromUnix(VENTALO_SRV_EXE).c_str(), NULL,
                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     ASSERT_TRUE(program);
