@@ -105,6 +105,13 @@ void ReportManagerNotStarted(DWORD dwSessionId, DWORD dwError)
     ReportServiceEvent(MSG_MANAGER_NOT_STARTED, szSession, szError);
 }
 
+void ReportPolicyApplied(LPCWSTR pszPolicy, DWORD dwValue)
+{
+    WCHAR szValue[kNumberChars];
+    FormatNumber(dwValue, szValue);
+    ReportServiceEvent(MSG_POLICY_APPLIED, pszPolicy, szValue);
+}
+
 void ReportValueWrite(LPCWSTR pszValueName, LONG lResult)
 {
     if (lResult == ERROR_SUCCESS) {

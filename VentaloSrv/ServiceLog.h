@@ -23,6 +23,7 @@ void ReportTimeEvent(DWORD dwMessageId, DWORD dwHours, DWORD dwMinutes);
 void ReportStarted(DWORD dwPassedHours, DWORD dwPassedMinutes, DWORD dwCheckedHours, DWORD dwCheckedMinutes);
 void ReportReminderShown(DWORD dwSessionId);
 void ReportManagerNotStarted(DWORD dwSessionId, DWORD dwError);
+void ReportPolicyApplied(LPCWSTR pszPolicy, DWORD dwValue);
 
 // A value that could not be written is reported once; the next failure after
 // a value was written again is reported again.

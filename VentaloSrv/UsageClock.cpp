@@ -49,8 +49,80 @@ void Postpone(UsageClock* c)
     ReportTimeEvent(MSG_REMINDER_POSTPONED, t.CheckedHours, t.CheckedMinutes);
 }
 
+// What a change of the policies does beyond the values LoadUsageTimes put
+// in force: a ReminderHours policy that took effect or changed lowers a
+// reminder point above it, once; a forced switch overrides the stored one,
+// and the stored one returns with the policy's removal.
+void ApplyPolicyEffects(UsageClock* c, const Policies& previous)
+{
+    const Policies& p = c->policies;
+    UsageTimes& t = c->times;
+    DWORD dwApplied = 0;
+    const BOOL bApplied = ReadAppliedReminderHours(&dwApplied);
+    if (!p.bSet[PolicyReminderHours]) {
+        if (bApplied)
+            ForgetAppliedReminderHours();
+    } else if (!bApplied || dwApplied != p.dwValue[PolicyReminderHours]) {
+        const DWORD dwThreshold = p.dwValue[PolicyReminderHours];
+        if (t.CheckedHours > dwThreshold || (t.CheckedHours == dwThreshold && t.CheckedMinutes > 0)) {
+            t.CheckedHours = dwThreshold;
+            t.CheckedMinutes = 0;
+            SaveCheckedTime(t.CheckedHours, t.CheckedMinutes);
+            ResetReminded();
+        }
+        SaveAppliedReminderHours(dwThreshold);
+    }
+    if (p.bSet[PolicyRemindersEnabled]) {
+        SetAllowReminding(p.dwValue[PolicyRemindersEnabled] == 1);
+    } else if (previous.bSet[PolicyRemindersEnabled]) {
+        DWORD dwAllow = 0;
+        SetAllowReminding(ReadRegistryDword(VALUE_ALLOW_REMINDING, &dwAllow) && dwAllow == 1);
+    }
+    for (int n = 0; n < kPolicyCount; ++n) {
+        if (p.bSet[n] && (!previous.bSet[n] || previous.dwValue[n] != p.dwValue[n]))
+            ReportPolicyApplied(kPolicyDefinitions[n].pszValueName, p.dwValue[n]);
+    }
+}
+
+// Reloads the values; what a policy put in force goes back to what the
+// store holds, or to the default where it holds nothing.
+void ReloadWithPolicies(UsageClock* c)
+{
+    const Policies previous = c->policies;
+    if (previous.bSet[PolicyReminderHours]) {
+        c->times.RemindingHours = kDefaultUsageTimes.RemindingHours;
+        c->times.RemindingMinutes = kDefaultUsageTimes.RemindingMinutes;
+    }
+    if (previous.bSet[PolicyPostponeHours]) {
+        c->times.DeferredHours = kDefaultUsageTimes.DeferredHours;
+        c->times.DeferredMinutes = kDefaultUsageTimes.DeferredMinutes;
+    }
+    LoadUsageTimes(&c->times, &c->policies);
+    ApplyPolicyEffects(c, previous);
+}
+
+// The policies are looked at with every committed minute, without a wake-up
+// of their own; a change reloads the values as a Config Update does.
+void CheckPolicies(UsageClock* c)
+{
+    Policies now;
+    ReadPolicies(&now);
+    // A postponement policy above the threshold in force is left out at the
+    // load; while the threshold policy stays as it was, that threshold is the
+    // one in the record.
+    if (now.bSet[PolicyPostponeHours] && now.dwValue[PolicyPostponeHours] > c->times.RemindingHours) {
+        now.bSet[PolicyPostponeHours] = FALSE;
+        now.dwValue[PolicyPostponeHours] = 0;
+    }
+    if (!SamePolicies(now, c->policies))
+        ReloadWithPolicies(c);
+}
+
 void OnFuncEnable(UsageClock* c)
 {
+    // Forced off by a policy: the switch stays as the organization set it.
+    if (c->policies.bSet[PolicyRemindersEnabled])
+        return;
     SaveAllowReminding(TRUE);
     if (EnableReminding())
         return;
@@ -78,7 +150,7 @@ void OnTimeReset(UsageClock* c)
 
 void OnConfigUpdate(UsageClock* c)
 {
-    LoadUsageTimes(&c->times);
+    ReloadWithPolicies(c);
     RestartClock(c);
     ResetReminded();
     c->bFirstPass = FALSE;
@@ -230,7 +302,10 @@ void InitUsageClock(UsageClock* c, HANDLE hStopEvent, const ServiceEvents& event
     c->bManagerDecided = FALSE;
 
     c->times = kDefaultUsageTimes;
-    LoadUsageTimes(&c->times);
+    c->policies = Policies{};
+    const Policies none = c->policies;
+    LoadUsageTimes(&c->times, &c->policies);
+    ApplyPolicyEffects(c, none);
     RestartClock(c);
     c->bFirstPass = TRUE;
     c->dwTickMs = kTickMs;
@@ -278,6 +353,8 @@ BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
         OnFuncEnable(c);
         break;
     case WAIT_OBJECT_0 + WaitFuncDisable:
+        if (!MayTurnRemindersOff(c->policies))
+            break;
         SaveAllowReminding(FALSE);
         if (DisableReminding())
             ReportServiceEvent(MSG_REMINDERS_OFF);
@@ -297,6 +374,7 @@ BOOL HandleWaitResult(UsageClock* c, DWORD dwWaitResult)
         break;
     case WAIT_TIMEOUT:
         if (Tick(c) > 0) {
+            CheckPolicies(c);
             c->bFirstPass = FALSE;
             RunDueCheck(c->times);
             return TRUE;

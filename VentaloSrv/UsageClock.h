@@ -38,6 +38,7 @@ const DWORD kShortestGraceMinutes = 10;
 
 struct UsageClock {
     UsageTimes times;
+    Policies policies;           // as read with the times; checked again every committed minute
     HANDLE hStopEvent;
     ServiceEvents events;        // the worker's own; a null one is asked for again
     HANDLE hManager;             // process of the manager started last, until it ends
@@ -51,8 +52,8 @@ struct UsageClock {
     DWORD dwError;               // why the worker ended on its own; 0 after a stop
 };
 
-// Reads the switch and the time values and starts the clock at the current
-// time. The clock takes the events over.
+// Reads the switch, the time values and the policies and starts the clock at
+// the current time. The clock takes the events over.
 void InitUsageClock(UsageClock* pClock, HANDLE hStopEvent, const ServiceEvents& events);
 
 // Takes over a manager started since the last wait, then waits on the

@@ -39,9 +39,11 @@ void WriteDword(LPCWSTR pszName, DWORD dwValue)
 
 }  // namespace
 
-void LoadUsageTimes(UsageTimes* pTimes)
+void LoadUsageTimes(UsageTimes* pTimes, Policies* pPolicies)
 {
     UsageTimes& t = *pTimes;
+    Policies policies;
+    ReadPolicies(&policies);
     DWORD v;
     if (ReadRegistryDword(VALUE_PASSED_HOURS, &v))
         t.PassedHours = v;
@@ -51,10 +53,25 @@ void LoadUsageTimes(UsageTimes* pTimes)
         t.RemindingHours = v;
     if (ReadRegistryDword(VALUE_REMINDING_MINUTES, &v))
         t.RemindingMinutes = ClampPairMinutes(t.RemindingHours, v);
+    if (policies.bSet[PolicyReminderHours]) {
+        t.RemindingHours = policies.dwValue[PolicyReminderHours];
+        t.RemindingMinutes = 0;
+    }
     if (ReadRegistryDword(VALUE_DEFERRED_HOURS, &v))
         t.DeferredHours = v > t.RemindingHours ? t.RemindingHours : v;
     if (ReadRegistryDword(VALUE_DEFERRED_MINUTES, &v))
         t.DeferredMinutes = ClampPairMinutes(t.DeferredHours, v);
+    // A policy threshold below the stored postponement holds it too.
+    if (policies.bSet[PolicyReminderHours] && t.DeferredHours > t.RemindingHours)
+        t.DeferredHours = t.RemindingHours;
+    // A postponement policy above the threshold in force counts as missing.
+    if (policies.bSet[PolicyPostponeHours] && policies.dwValue[PolicyPostponeHours] <= t.RemindingHours) {
+        t.DeferredHours = policies.dwValue[PolicyPostponeHours];
+        t.DeferredMinutes = 0;
+    } else {
+        policies.bSet[PolicyPostponeHours] = FALSE;
+        policies.dwValue[PolicyPostponeHours] = 0;
+    }
     if (ReadRegistryDword(VALUE_CHECKED_HOURS, &v))
         t.CheckedHours = v < t.RemindingHours ? t.RemindingHours : v;
     if (ReadRegistryDword(VALUE_CHECKED_MINUTES, &v)) {
@@ -63,6 +80,28 @@ void LoadUsageTimes(UsageTimes* pTimes)
             v = t.RemindingMinutes;
         t.CheckedMinutes = ClampMinutes(v);
     }
+    if (pPolicies)
+        *pPolicies = policies;
+}
+
+BOOL ReadAppliedReminderHours(DWORD* pHours)
+{
+    return ReadRegistryDword(VALUE_APPLIED_REMINDER_HOURS, pHours);
+}
+
+void SaveAppliedReminderHours(DWORD dwHours)
+{
+    WriteDword(VALUE_APPLIED_REMINDER_HOURS, dwHours);
+}
+
+void ForgetAppliedReminderHours()
+{
+    CRegistryKey key;
+    if (RegOpenKeyExW(g_hSettingsRoot, VENTALO_KEY_PATH, 0, KEY_SET_VALUE, key.receive()) != ERROR_SUCCESS) {
+        key.release();
+        return;
+    }
+    RegDeleteValueW(key.get(), VALUE_APPLIED_REMINDER_HOURS);
 }
 
 BOOL IsReminderDue(const UsageTimes& t)

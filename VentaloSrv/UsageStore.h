@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "Policies.h"
+
 struct UsageTimes {
     DWORD PassedHours;
     DWORD PassedMinutes;
@@ -20,8 +22,16 @@ extern const UsageTimes kDefaultUsageTimes;
 
 // Reads the eight values over the record; a value that cannot be read keeps
 // the field as it stands, a value that is read is clamped against the fields
-// as they stand at that moment.
-void LoadUsageTimes(UsageTimes* pTimes);
+// as they stand at that moment. The threshold and postponement policies in
+// force replace the stored ones (whole hours) before the later values are
+// clamped against them; the policies read go to pPolicies when given.
+void LoadUsageTimes(UsageTimes* pTimes, Policies* pPolicies = NULL);
+
+// The ReminderHours policy last applied to the reminder point, so that it
+// lowers the point once when it takes effect or changes, not at every start.
+BOOL ReadAppliedReminderHours(DWORD* pHours);
+void SaveAppliedReminderHours(DWORD dwHours);
+void ForgetAppliedReminderHours();
 
 // The usage time is at or past the reminder point.
 BOOL IsReminderDue(const UsageTimes& times);

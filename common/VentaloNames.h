@@ -17,6 +17,8 @@
 #define VALUE_CHECKED_MINUTES   L"CheckedMinutes"
 #define VALUE_ALLOW_REMINDING   L"AllowReminding"
 #define VALUE_INSTALLED_DIR     L"InstalledDir"
+// Written by the service only while a ReminderHours policy is in force.
+#define VALUE_APPLIED_REMINDER_HOURS L"AppliedReminderHoursPolicy"
 
 // Global\ so that the service in session 0 and a manager in any user session
 // reach the same objects.

@@ -243,7 +243,7 @@ TEST(ServiceMessageTable, EveryMessageIsInTheProgramWithItsText)
     ASSERT_FALSE(bytes.empty());
     const std::wstring source(bytes.begin(), bytes.end());  // the file is ASCII
 
-    CScopedHandle<NullHandleTraits<HMODULE, FreeLibrary>> program(
+    CLibraryHandle program(
         LoadLibraryExW(WinePathFromUnix(VENTALO_SRV_EXE).c_str(), NULL,
                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
     ASSERT_TRUE(program);
@@ -275,7 +275,7 @@ TEST(ServiceMessageTable, EveryMessageIsInTheProgramWithItsText)
     }
     // The ids the code writes, from the header made of the same file.
     const DWORD used[] = {MSG_SERVICE_STARTED, MSG_SERVICE_STOPPED, MSG_REMINDER_SHOWN, MSG_REMINDER_POSTPONED,
-                          MSG_USAGE_RESET,     MSG_REMINDERS_OFF,   MSG_REMINDERS_ON,   MSG_MANAGER_NOT_STARTED,
-                          MSG_VALUE_NOT_WRITTEN, MSG_EVENTS_NOT_CREATED};
+                          MSG_USAGE_RESET,     MSG_REMINDERS_OFF,   MSG_REMINDERS_ON,   MSG_POLICY_APPLIED,
+                          MSG_MANAGER_NOT_STARTED, MSG_VALUE_NOT_WRITTEN, MSG_EVENTS_NOT_CREATED};
     EXPECT_EQ(static_cast<int>(ARRAYSIZE(used)), count);
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "Policies.h"
 #include "SettingsStore.h"
 #include "VentaloNames.h"
 
@@ -33,6 +34,16 @@ ScopedSettingsRoot::~ScopedSettingsRoot()
     g_hSettingsRoot = m_hPreviousRoot;
     RegCloseKey(m_hRoot);
     RegDeleteTreeW(HKEY_CURRENT_USER, m_rootPath.c_str());
+}
+
+void ScopedSettingsRoot::SetPolicy(const wchar_t* name, DWORD type, const void* data, DWORD size)
+{
+    ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(m_hRoot, VENTALO_POLICY_KEY_PATH, name, type, data, size));
+}
+
+void ScopedSettingsRoot::DeletePolicy(const wchar_t* name)
+{
+    RegDeleteKeyValueW(m_hRoot, VENTALO_POLICY_KEY_PATH, name);
 }
 
 void ScopedSettingsRoot::CreateKey()

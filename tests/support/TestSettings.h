@@ -35,6 +35,11 @@ public:
     // The product's key under HKEY_CURRENT_USER.
     std::wstring KeyPath() const { return m_rootPath + L"\\" + kVentaloKeyPath; }
 
+    // Values of the policy key below the same root, of any type.
+    void SetPolicy(const wchar_t* name, DWORD type, const void* data, DWORD size);
+    void SetPolicy(const wchar_t* name, DWORD value) { SetPolicy(name, REG_DWORD, &value, sizeof(value)); }
+    void DeletePolicy(const wchar_t* name);
+
 private:
     HKEY OpenKey() const;
 
