@@ -8,6 +8,7 @@
 #include "LangClass.h"
 #include "ManagerNames.h"
 #include "ManagerPlatform.h"
+#include "Policies.h"
 #include "ScopedHandles.h"
 #include "SettingsStore.h"
 #include "Texts.h"
@@ -23,8 +24,13 @@ const DWORD kLookAgainMs = 20;
 // Only the main thread touches it.
 CKernelHandle g_hDialogThread;
 
+// A policy that forces reminders on or off is what the settings page shows.
 bool RemindingOn()
 {
+    Policies policies;
+    ReadPolicies(&policies);
+    if (policies.bSet[PolicyRemindersEnabled])
+        return policies.dwValue[PolicyRemindersEnabled] == 1;
     DWORD dwAllow = 0;
     return ReadRegistryDword(VALUE_ALLOW_REMINDING, &dwAllow) && dwAllow == 1;
 }

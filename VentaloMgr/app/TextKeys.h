@@ -52,3 +52,6 @@ inline constexpr TextKey IDS_SETTINGRESULT_MESSAGE4 = {
     L"check and clean fan filters to ensure optimized cooling and system performance. You may use the ### "
     L"application to enable or disable the automatic cleaning reminders."};
 inline constexpr TextKey IDS_SETTINGRESULT_RESET = {L"IDS_SETTINGRESULT_RESET", L"Reset"};
+// On the settings page while a Group Policy value is in force.
+inline constexpr TextKey IDS_SETTINGPAGE_MANAGED = {L"IDS_SETTINGPAGE_MANAGED",
+                                                    L"Some settings are managed by your organization."};

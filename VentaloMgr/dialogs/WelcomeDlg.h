@@ -72,6 +72,7 @@ protected:
 private:
     // The rest of the page (WelcomePage.cpp).
     void DrawHoursLine(CTextGraphics& graphics);
+    void DrawManagedNote(CTextGraphics& graphics);
     void CreateCheckBox();
     void SetupButtons();
     void CreateStatusCombo(HMODULE hModule);

@@ -7,6 +7,7 @@
 #include "ComboSkin.h"
 #include "DialogState.h"
 #include "DisplayScale.h"
+#include "Policies.h"
 #include "SettingsStore.h"
 #include "SkinConstants.h"
 #include "Texts.h"
@@ -46,6 +47,16 @@ void CWelcomeDlg::DrawHoursLine(CTextGraphics& graphics)
     const CString line = LoadUsageHoursText(dwHours);
     const RECT rc = HoursRect();
     DrawPageText(graphics, line, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, kAlignLeftMiddle);
+}
+
+// While a policy is in force the settings page says so, left of the buttons
+// on their row.
+void CWelcomeDlg::DrawManagedNote(CTextGraphics& graphics)
+{
+    Policies policies;
+    ReadPolicies(&policies);
+    if (AnyPolicySet(policies))
+        DrawPageText(graphics, LoadText(IDS_SETTINGPAGE_MANAGED), px(53), px(287), px(380), px(39), kAlignLeftMiddle);
 }
 
 void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
@@ -114,9 +125,12 @@ void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
         const int nRightmostX = m_nWidth - px(20) - ComputeComboMetrics(g_fDisplayScale).nFaceWidth;
         if (m_nComboX > nRightmostX)
             m_nComboX = nRightmostX;
-        if (m_nPage != DialogStateSettingsOn)
+        if (m_nPage != DialogStateSettingsOn) {
+            DrawManagedNote(graphics);
             return;
+        }
         DrawHoursLine(graphics);
+        DrawManagedNote(graphics);
         m_strCheckLabel = LoadText(IDS_SETTINGPAGE_RESET);
         m_nCheckStyle = kStyleSettingsCheckLabel;
         m_rcCheckBox = {static_cast<float>(px(56)), static_cast<float>(px(242)), static_cast<float>(px(580)),
@@ -202,4 +216,11 @@ void CWelcomeDlg::CreateStatusCombo(HMODULE hModule)
     m_pCombo->AddString(-1, LoadText(IDS_DISABLE).Left(kComboTextMax));
     m_nSelection = m_nPage == DialogStateSettingsOn ? 0 : 1;
     m_pCombo->SetCurSel(m_nSelection);
+    // A switch the organization fixed shows its value and cannot be changed.
+    Policies policies;
+    ReadPolicies(&policies);
+    const bool bFixed = policies.bSet[PolicyRemindersEnabled] ||
+                        (m_nPage == DialogStateSettingsOn && !MayTurnRemindersOff(policies));
+    if (bFixed && m_pCombo->GetFace())
+        ::EnableWindow(m_pCombo->GetFace()->m_hWnd, FALSE);
 }

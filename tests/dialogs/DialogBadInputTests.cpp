@@ -25,7 +25,7 @@ const char* const kTextKeys[] = {
     "IDS_DISABLE",                "IDS_OK",                     "IDS_REMINDLATER",
     "IDS_CANCEL",                 "IDS_REMINDRESULT_MESSAGE1",  "IDS_SETTINGRESULT_MESSAGE1",
     "IDS_SETTINGRESULT_MESSAGE2", "IDS_SETTINGRESULT_MESSAGE3", "IDS_SETTINGRESULT_MESSAGE4",
-    "IDS_SETTINGRESULT_RESET",
+    "IDS_SETTINGRESULT_RESET",    "IDS_SETTINGPAGE_MANAGED",
 };
 
 std::vector<std::pair<std::string, std::string>> EveryTextAs(const std::string& value)

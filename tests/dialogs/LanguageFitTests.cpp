@@ -149,6 +149,9 @@ protected:
         m_languages = ReadShippedLanguages();
         ASSERT_GE(m_languages.size(), 15u);
         m_settings.SetDword(L"PassedHours", kHours);
+        // A policy in force: the settings pages also lay out the line that
+        // says some settings are managed.
+        m_settings.SetPolicy(L"PostponeHours", 5);
     }
     void TearDown() override
     {

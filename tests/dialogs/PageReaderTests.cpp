@@ -16,6 +16,7 @@
 #include "DialogHost.h"
 #include "DialogState.h"
 #include "ManagerPlatform.h"
+#include "Policies.h"
 #include "ShippedLanguages.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
@@ -114,6 +115,9 @@ bool IsStatic(const ChildRead& child)
 // The texts each page and message shows, in reading order.
 std::vector<std::wstring> ExpectedTexts(int nState)
 {
+    Policies policies;
+    ReadPolicies(&policies);
+    const std::wstring managed = AnyPolicySet(policies) ? std::wstring(LoadText(IDS_SETTINGPAGE_MANAGED)) : L"";
     auto text = [](const TextKey& key) { return std::wstring(LoadText(key)); };
     auto titled = [](const TextKey& key) { return std::wstring(LoadTitledText(key)); };
     CString hours = LoadText(IDS_SETTINGPAGE_MESSAGE3);
@@ -124,8 +128,12 @@ std::vector<std::wstring> ExpectedTexts(int nState)
     case DialogStateRemind:
         return {text(IDS_REMINDPAGE_MESSAGE1), text(IDS_REMINDPAGE_MESSAGE2)};
     case DialogStateSettingsOn:
+        if (!managed.empty())
+            return {titled(IDS_SETTINGPAGE_MESSAGE1), titled(IDS_SETTINGPAGE_MESSAGE2), std::wstring(hours), managed};
         return {titled(IDS_SETTINGPAGE_MESSAGE1), titled(IDS_SETTINGPAGE_MESSAGE2), std::wstring(hours)};
     case DialogStateSettingsOff:
+        if (!managed.empty())
+            return {titled(IDS_SETTINGPAGE_MESSAGE1), titled(IDS_SETTINGPAGE_MESSAGE2), managed};
         return {titled(IDS_SETTINGPAGE_MESSAGE1), titled(IDS_SETTINGPAGE_MESSAGE2)};
     case DialogStateRemindTurnedOff:
         return {titled(IDS_REMINDRESULT_MESSAGE1)};
@@ -232,6 +240,52 @@ TEST_P(PageReaderTest, EveryDrawnTextIsAStaticTextBeforeTheControls)
 {
     for (int nState = DialogStateRemind; nState <= DialogStateTimeReset; ++nState)
         CheckState(nState);
+}
+
+// While a policy is in force the settings pages say that some settings are
+// managed, read last among the texts; a switch the policy fixes shows its
+// value and cannot be changed, by mouse, keyboard or reader.
+TEST_P(PageReaderTest, WithAPolicyTheSettingsPagesSayTheyAreManagedAndAFixedSwitchIsLocked)
+{
+    struct Case {
+        const wchar_t* policy;
+        DWORD value;
+        int nState;
+        bool bSwitchable;
+    };
+    const Case cases[] = {
+        {L"UsersMayTurnOff", 0, DialogStateSettingsOn, false},
+        {L"UsersMayTurnOff", 0, DialogStateSettingsOff, true},
+        {L"RemindersEnabled", 0, DialogStateSettingsOff, false},
+        {L"RemindersEnabled", 1, DialogStateSettingsOn, false},
+        {L"PostponeHours", 10, DialogStateSettingsOn, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Narrow(c.policy) << " " << c.value << " page " << c.nState);
+        m_settings.SetPolicy(c.policy, c.value);
+        CheckState(c.nState);
+
+        CComposedPage page;
+        ASSERT_TRUE(page.Compose(c.nState));
+        const std::vector<ChildRead> children = ReadChildren(page.m_hWnd);
+        std::vector<std::wstring> texts;
+        for (const ChildRead& child : children) {
+            if (IsStatic(child))
+                texts.push_back(child.text);
+        }
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(std::wstring(LoadText(IDS_SETTINGPAGE_MANAGED)), texts.back());
+        // The switch is the one control that shows a value of the choices.
+        int nSwitches = 0;
+        for (const ChildRead& child : children) {
+            if (child.text != std::wstring(LoadText(IDS_ENABLE)) && child.text != std::wstring(LoadText(IDS_DISABLE)))
+                continue;
+            ++nSwitches;
+            EXPECT_EQ(c.bSwitchable, IsWindowEnabled(child.hWnd) != FALSE);
+        }
+        EXPECT_EQ(1, nSwitches);
+        m_settings.DeletePolicy(c.policy);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageReaderTest, ::testing::Values(L"0x0409", L"0x0407", L"0x0411"),
