@@ -72,6 +72,32 @@ TEST_F(ReminderJourney, RemindMeLaterPostponesTheReminderByFiveHours)
     EXPECT_TRUE(ManagerProcessIds().empty());
 }
 
+// A fleet set to 500 hours: the stored point of 1500 comes down to 500 when
+// the service starts, the reminder comes at 500 hours, and a postponement
+// works from there; removing the policy changes nothing stored.
+TEST_F(ReminderJourney, AThresholdPolicyRemindsAtItsHoursAndItsRemovalChangesNothingStored)
+{
+    m_settings.SetPolicy(L"ReminderHours", 500);
+    ASSERT_NO_FATAL_FAILURE(InstallServiceCountingFrom(1, 499, 59));
+    EXPECT_TRUE(WaitUntil([&] { return ReminderPoint() == Minutes(500, 0); }, kServiceActsMs));
+
+    HWND hDialog = WaitForReminder();
+    ASSERT_NE(nullptr, hDialog);
+    EXPECT_GE(Usage(), Minutes(500, 0));
+    ASSERT_TRUE(XdoClickControl(hDialog, kIdLater));
+    EXPECT_TRUE(WaitForNoManager(5000));
+    ASSERT_TRUE(WaitUntil([&] { return ReminderPoint() >= Minutes(505, 0); }, kServiceActsMs));
+    const DWORD dwPoint = ReminderPoint();
+
+    // Seen with the next counted minute: the service forgets the policy it
+    // applied, and the point stays where the postponement put it.
+    m_settings.DeletePolicy(L"ReminderHours");
+    EXPECT_TRUE(WaitUntil([&] { return Value(L"AppliedReminderHoursPolicy") == 0xFFFFFFFF; }, kReminderAppearsMs));
+    EXPECT_EQ(dwPoint, ReminderPoint());
+    EXPECT_EQ(1500u, Value(L"RemindingHours")) << "the stored threshold as it was";
+    EXPECT_TRUE(ManagerProcessIds().empty());
+}
+
 TEST_F(ReminderJourney, OkWithDoNotShowAgainResetsAndSwitchesRemindersOff)
 {
     // Due at once: the service starts the manager at its first check.

@@ -3,6 +3,7 @@
 #include "TestPaths.h"
 #include "TestSettings.h"
 #include "TestTiming.h"
+#include "Policies.h"
 #include "VentaloNames.h"
 
 namespace {
@@ -99,6 +100,7 @@ bool WaitForServiceGone(DWORD timeoutMs)
 
 ScopedMachineSettings::ScopedMachineSettings()
 {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, VENTALO_POLICY_KEY_PATH);
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, kMachineKey);
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, kStandInKey);
     HKEY handle;
@@ -110,6 +112,8 @@ ScopedMachineSettings::ScopedMachineSettings()
 
 ScopedMachineSettings::~ScopedMachineSettings()
 {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, VENTALO_POLICY_KEY_PATH);
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Policies\\Norvik");
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, kMachineKey);
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Norvik");
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, kStandInKey);
@@ -118,6 +122,16 @@ ScopedMachineSettings::~ScopedMachineSettings()
 void ScopedMachineSettings::DeleteProductKey()
 {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, kVentaloKeyPath);
+}
+
+void ScopedMachineSettings::SetPolicy(const wchar_t* name, DWORD value)
+{
+    WriteValue(VENTALO_POLICY_KEY_PATH, name, REG_DWORD, &value, sizeof(value));
+}
+
+void ScopedMachineSettings::DeletePolicy(const wchar_t* name)
+{
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, VENTALO_POLICY_KEY_PATH, name);
 }
 
 void ScopedMachineSettings::SetDword(const wchar_t* name, DWORD value)

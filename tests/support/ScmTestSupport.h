@@ -35,6 +35,9 @@ public:
     bool GetDword(const wchar_t* name, DWORD* value) const;
     // The product's key removed, as on a machine where the setup never ran.
     void DeleteProductKey();
+    // Group Policy values; the policy key goes with the scope.
+    void SetPolicy(const wchar_t* name, DWORD value);
+    void DeletePolicy(const wchar_t* name);
     // Console session as the service's stand-in wtsapi32.dll reports it.
     void SetConsoleState(DWORD connectState, bool userLoggedOn = true);
     // The program that loaded the planted test DLL; empty when none did.
