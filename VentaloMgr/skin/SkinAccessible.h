@@ -15,6 +15,7 @@ struct AccessibleFacts {
     CString strName;
     CString strValue;  // empty: the control has no value
     CString strDefaultAction;  // empty: the control has none
+    CString strKeyboardShortcut;  // "Alt+R"; empty: the control has no access key
 };
 
 // Its accessible object -> a skinned control, posted: do the default action
