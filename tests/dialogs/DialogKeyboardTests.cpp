@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessKey.h"
 #include "ComboBoxBtn3.h"
 #include "SkinAccessible.h"
 #include "DialogBehaviourSupport.h"
@@ -511,7 +512,9 @@ TEST_P(DlgKeyboardNames, ControlsAreNamedAsShownAndReadAsWhatTheyAre)
         EXPECT_EQ(ROLE_SYSTEM_CHECKBUTTON, check.nRole);
         EXPECT_EQ(0, check.nState & STATE_SYSTEM_CHECKED);
         EXPECT_NE(0, check.nState & STATE_SYSTEM_FOCUSABLE);
-        EXPECT_EQ(std::wstring(LoadText(IDS_REMINDPAGE_DONT)), check.name);
+        // Named as shown, without the access key's mark, as the system's
+        // proxies name a control with a key.
+        EXPECT_EQ(std::wstring(TextWithoutAccessKey(LoadText(IDS_REMINDPAGE_DONT))), check.name);
         ClickCheckBox(probe, hDialog, 1);
         EXPECT_NE(0, ReadSkinAccessible(probe, hDialog, hCheck).nState & STATE_SYSTEM_CHECKED);
         ASSERT_TRUE(TabTo(probe, hDialog, hCheck));
