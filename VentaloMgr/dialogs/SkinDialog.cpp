@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "AccessKey.h"
 #include "DisplayScale.h"
 #include "FocusCue.h"
 #include "ImageResources.h"
@@ -96,15 +97,49 @@ void CSkinDialog::NameWindowButtons(CGdipButton& minimize, CGdipButton& close)
 }
 
 // The system's dialog manager does this too, where it keeps the state;
-// every control is told, so that the focused one draws its cue.
-void CSkinDialog::ShowFocusCues()
+// every control is told, so that the focused one draws its cue and the
+// captions underline their keys.
+void CSkinDialog::ChangeCues(WORD wAction, WORD wFlags)
 {
-    if (m_bFocusCues)
+    if (wAction != UIS_CLEAR && wAction != UIS_SET)
         return;
-    m_bFocusCues = TRUE;
-    const WPARAM wState = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS);
+    const BOOL bShow = wAction == UIS_CLEAR;
+    WORD wChanged = 0;
+    if ((wFlags & UISF_HIDEFOCUS) && m_bFocusCues != bShow) {
+        m_bFocusCues = bShow;
+        wChanged |= UISF_HIDEFOCUS;
+    }
+    if ((wFlags & UISF_HIDEACCEL) && m_bAccessKeyCues != bShow) {
+        m_bAccessKeyCues = bShow;
+        wChanged |= UISF_HIDEACCEL;
+        OnAccessKeyCues(bShow != FALSE);
+    }
+    if (!wChanged)
+        return;
+    const WPARAM wState = MAKEWPARAM(wAction, wChanged);
     for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
         ::SendMessageW(hChild, WM_UPDATEUISTATE, wState, 0);
+}
+
+HWND CSkinDialog::ControlWithAccessKey(WCHAR chTyped) const
+{
+    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(hChild) || !::IsWindowEnabled(hChild)
+            || (::SendMessageW(hChild, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) == 0)
+            continue;
+        wchar_t szText[512] = {};
+        ::GetWindowTextW(hChild, szText, 512);
+        if (IsAccessKeyOf(szText, chTyped))
+            return hChild;
+    }
+    return nullptr;
+}
+
+void CSkinDialog::PressAsSpace(HWND hControl)
+{
+    const LPARAM lScan = static_cast<LPARAM>(::MapVirtualKeyW(VK_SPACE, MAPVK_VK_TO_VSC)) << 16;
+    ::SendMessageW(hControl, WM_KEYDOWN, VK_SPACE, lScan | 1);
+    ::SendMessageW(hControl, WM_KEYUP, VK_SPACE, lScan | 1 | (3u << 30));
 }
 
 void CSkinDialog::RegisterButtons(std::initializer_list<CGdipButton*> buttons)
@@ -124,9 +159,7 @@ BOOL CSkinDialog::PressFocusedButton()
             continue;
         if (!::IsWindowEnabled(hFocus) || !::IsWindowVisible(hFocus))
             return FALSE;
-        const LPARAM lScan = static_cast<LPARAM>(::MapVirtualKeyW(VK_SPACE, MAPVK_VK_TO_VSC)) << 16;
-        ::SendMessageW(hFocus, WM_KEYDOWN, VK_SPACE, lScan | 1);
-        ::SendMessageW(hFocus, WM_KEYUP, VK_SPACE, lScan | 1 | (3u << 30));
+        PressAsSpace(hFocus);
         return TRUE;
     }
     return FALSE;
@@ -135,8 +168,29 @@ BOOL CSkinDialog::PressFocusedButton()
 BOOL CSkinDialog::PreTranslateMessage(MSG* pMsg)
 {
     const bool bOurs = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
-    if (IsKeyboardNavigation(*pMsg) && bOurs)
-        ShowFocusCues();
+    if (bOurs && pMsg->message == WM_SYSKEYDOWN)
+        ChangeCues(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL);  // Alt, alone or with a key
+    else if (IsKeyboardNavigation(*pMsg) && bOurs)
+        ChangeCues(UIS_CLEAR, UISF_HIDEFOCUS);
+    if (bOurs && (pMsg->message == WM_SYSCHAR || pMsg->message == WM_CHAR)) {
+        const HWND hControl = ControlWithAccessKey(static_cast<WCHAR>(pMsg->wParam));
+        const HWND hFocus = ::GetFocus();
+        const bool bFocusTakesChars = hFocus && (::SendMessageW(hFocus, WM_GETDLGCODE, pMsg->wParam,
+                                                                reinterpret_cast<LPARAM>(pMsg))
+                                                 & DLGC_WANTCHARS);
+        if (hControl && pMsg->message == WM_SYSCHAR) {
+            // As the system's dialogs do: the focus moves there, and the
+            // control acts as Space makes it act.
+            ::SetFocus(hControl);
+            PressAsSpace(hControl);
+            return TRUE;
+        }
+        // Only Alt and the key act: the key alone, which the system's dialog
+        // manager would take as well, could be typed for another window as
+        // the dialog comes up.
+        if (hControl && !bFocusTakesChars)
+            return TRUE;
+    }
     if (bOurs && pMsg->message == WM_KEYDOWN) {
         switch (pMsg->wParam) {
         case VK_TAB:
@@ -314,18 +368,14 @@ LRESULT CSkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_HELP:
         return FALSE;  // F1 shows no help
     case WM_QUERYUISTATE:
-        return m_bFocusCues ? 0 : UISF_HIDEFOCUS;
+        return (m_bFocusCues ? 0 : UISF_HIDEFOCUS) | (m_bAccessKeyCues ? 0 : UISF_HIDEACCEL);
     case WM_ENTER_COM_APARTMENT:
         return m_apartment.Enter();
     case WM_UPDATEUISTATE:
-        // Where the system keeps the state, it decides for the dialog too.
-        if (HIWORD(wParam) & UISF_HIDEFOCUS) {
-            if (LOWORD(wParam) == UIS_SET)
-                m_bFocusCues = FALSE;
-            else if (LOWORD(wParam) == UIS_CLEAR)
-                m_bFocusCues = TRUE;
-        }
-        break;
+        // Where the system keeps the state, it decides for the dialog too;
+        // the dialog tells its controls of what changed.
+        ChangeCues(LOWORD(wParam), HIWORD(wParam));
+        return 0;
     case WM_ASK_FOREGROUND:
         AskForeground();
         return 0;

@@ -100,6 +100,9 @@ protected:
     virtual void OnRegionLeft(int /*nRegion*/) {}
     // A timer other than the fade's.
     virtual void OnControlTimer(UINT_PTR /*nId*/) {}
+    // The access keys' underlines came (bShown) or went, for what the page
+    // draws itself; the controls hear it as WM_UPDATEUISTATE afterwards.
+    virtual void OnAccessKeyCues(bool /*bShown*/) {}
     // Frees what the page holds; runs once, on the first WM_DESTROY.
     virtual void ReleaseResources();
 
@@ -117,6 +120,9 @@ protected:
     // answers. Where the system keeps the state (WM_UPDATEUISTATE), it
     // decides, with the user's setting to show them always.
     BOOL m_bFocusCues = FALSE;
+    // Access keys are underlined once Alt has been pressed, as focus cues
+    // are shown, and answered the same way.
+    BOOL m_bAccessKeyCues = FALSE;
     // The user moved the focus with Tab, Shift+Tab or an arrow key: from
     // then on Enter presses the focused button. Until then Enter leaves as
     // the close button does, so that an Enter meant for another window, as
@@ -142,7 +148,14 @@ private:
     // Enter on a focused, enabled button of the page presses it as Space
     // does; FALSE when the focus is elsewhere.
     BOOL PressFocusedButton();
-    void ShowFocusCues();
+    // What Space does on the control: pressed, then let go.
+    static void PressAsSpace(HWND hControl);
+    // The visible, enabled button or check box whose access key is chTyped;
+    // null when none has it.
+    HWND ControlWithAccessKey(WCHAR chTyped) const;
+    // Shows (UIS_CLEAR) or hides (UIS_SET) the cues of wFlags (UISF_HIDEFOCUS,
+    // UISF_HIDEACCEL) and tells the controls of those that changed.
+    void ChangeCues(WORD wAction, WORD wFlags);
     void FitWindowToPage();
     void OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(HDC hDC);

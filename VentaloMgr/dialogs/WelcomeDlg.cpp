@@ -118,6 +118,13 @@ void CWelcomeDlg::OnControlTimer(UINT_PTR nId)
         m_checkBox.OnFadeTimer();
 }
 
+// The check box's label is part of the page picture, drawn by the page.
+void CWelcomeDlg::OnAccessKeyCues(bool bShown)
+{
+    if (HasCheckBox())
+        m_checkBox.ShowAccessKey(bShown);
+}
+
 BOOL CWelcomeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {

@@ -60,6 +60,7 @@ protected:
     void OnRegionClicked(int nRegion) override;
     void OnRegionLeft(int nRegion) override;
     void OnControlTimer(UINT_PTR nId) override;
+    void OnAccessKeyCues(bool bShown) override;
     void ReleaseResources() override;
 
     // The page's composition into the back buffer and its controls' set-up

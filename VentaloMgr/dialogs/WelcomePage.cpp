@@ -3,6 +3,7 @@
 // the hours line, redrawn alone when the service reports new hours.
 #include "WelcomeDlg.h"
 
+#include "AccessKey.h"
 #include "ComboBoxBtn3.h"
 #include "ComboSkin.h"
 #include "DialogState.h"
@@ -141,8 +142,8 @@ void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
     // 2 pixels: its mouse region ends there too.
     m_nCheckGap = px(18);
     Gdiplus::RectF label;
-    DrawSkinTextF(graphics.Get(), m_strCheckLabel, m_rcCheckBox.fX, m_rcCheckBox.fY, m_rcCheckBox.fWidth,
-                  m_rcCheckBox.fHeight, &label, true, kAlignLeftMiddle, m_nCheckStyle);
+    DrawSkinTextF(graphics.Get(), TextWithoutAccessKey(m_strCheckLabel), m_rcCheckBox.fX, m_rcCheckBox.fY,
+                  m_rcCheckBox.fWidth, m_rcCheckBox.fHeight, &label, true, kAlignLeftMiddle, m_nCheckStyle);
     m_rcCheckBox.fWidth = px(2) + m_nCheckGap + label.Width;
 }
 

@@ -1,5 +1,6 @@
 #include "CheckBoxSkin.h"
 
+#include "AccessKey.h"
 #include "DisplayScale.h"
 #include "ImageResources.h"
 #include "ImageScaling.h"
@@ -149,28 +150,58 @@ void CCheckBoxSkin::ComposeBoxImages(CDC* pBack, CSurfaceDC* pStrip)
 void CCheckBoxSkin::ComposeLabelImages(CDC* pBack, const CString& strText, int nAlign,
                                        const int (&styles)[kLabelLooks])
 {
-    for (int j = 0; j < kLabelLooks; ++j) {
-        CSurfaceDC& image = m_labelImages[j];
-        if (!image.Create32(m_labelRect.width, m_labelRect.height, kOpaqueBlack))
-            continue;
-        TakeImage(&image, pBack, m_labelRect.x, m_labelRect.y);
-        // The drawing context goes before the image is used, so that all the
-        // text has reached it.
-        CTextGraphics graphics(image);
-        if (graphics.Get()) {
-            DrawSkinText(false, nullptr, graphics.Get(), strText, 0, 0, m_labelRect.width, m_labelRect.height,
-                         nAlign, styles[j]);
+    const bool bHasKey = AccessKeyOf(strText) != L'\0';
+    for (bool bShowKey : {false, true}) {
+        if (bShowKey && !bHasKey)
+            break;
+        for (int j = 0; j < kLabelLooks; ++j) {
+            CSurfaceDC& image = bShowKey ? m_labelKeyImages[j] : m_labelImages[j];
+            if (!image.Create32(m_labelRect.width, m_labelRect.height, kOpaqueBlack))
+                continue;
+            TakeImage(&image, pBack, m_labelRect.x, m_labelRect.y);
+            // The drawing context goes before the image is used, so that all
+            // the text has reached it.
+            CTextGraphics graphics(image);
+            if (graphics.Get()) {
+                DrawSkinCaption(graphics.Get(), strText, 0, 0, m_labelRect.width, m_labelRect.height, nAlign,
+                                styles[j], bShowKey);
+            }
         }
     }
     m_labelFrom.Create(nullptr, m_labelRect.width, m_labelRect.height);
+}
+
+CSurfaceDC* CCheckBoxSkin::LabelImage(int nLabel)
+{
+    return m_bAccessKeyShown && m_labelKeyImages[nLabel].IsReady() ? &m_labelKeyImages[nLabel]
+                                                                   : &m_labelImages[nLabel];
+}
+
+void CCheckBoxSkin::ShowAccessKey(bool bShown)
+{
+    if (bShown == m_bAccessKeyShown)
+        return;
+    m_bAccessKeyShown = bShown;
+    if (!m_labelKeyImages[0].IsReady())
+        return;
+    CSurfaceDC* pLabel = LabelImage(CheckBoxLabelIndex(m_nState));
+    if (m_fading) {
+        // The running fade ends on the label as it now shows.
+        m_labelTarget = pLabel;
+        return;
+    }
+    CDC back(m_hBackDC);
+    PutImage(&back, m_labelRect.x, m_labelRect.y, pLabel);
+    ShowFrame(&back);
 }
 
 void CCheckBoxSkin::ChangeState(int nState, bool bAnimate)
 {
     if (nState < 0 || nState >= kBoxLooks)
         return;
+    m_nState = nState;
     CSurfaceDC* pBox = &m_boxImages[nState];
-    CSurfaceDC* pLabel = &m_labelImages[CheckBoxLabelIndex(nState)];
+    CSurfaceDC* pLabel = LabelImage(CheckBoxLabelIndex(nState));
     CDC back(m_hBackDC);
     if (!bAnimate) {
         PutImage(&back, m_boxX, m_boxY, pBox);
@@ -243,6 +274,8 @@ void CCheckBoxSkin::ReleaseImages()
         image.Release();
     m_boxFrom.Release();
     for (CSurfaceDC& image : m_labelImages)
+        image.Release();
+    for (CSurfaceDC& image : m_labelKeyImages)
         image.Release();
     m_labelFrom.Release();
 }

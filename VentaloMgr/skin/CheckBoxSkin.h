@@ -76,6 +76,11 @@ public:
     // kCheckBoxFadeTimer. A tick when no fade runs changes nothing.
     void OnFadeTimer();
 
+    // Underlines the label's access key (bShown) or not, at once: the
+    // dialog's keyboard cues came or went. Nothing changes for a label
+    // without a key. Cues start hidden.
+    void ShowAccessKey(bool bShown);
+
     // Frees every composed look and both snapshots; safe when none was made.
     void ReleaseImages();
 
@@ -92,6 +97,8 @@ public:
 private:
     void ComposeBoxImages(CDC* pBack, CSurfaceDC* pStrip);
     void ComposeLabelImages(CDC* pBack, const CString& strText, int nAlign, const int (&styles)[kLabelLooks]);
+    // The label image of a label index, with or without the underlined key.
+    CSurfaceDC* LabelImage(int nLabel);
     // Blends both targets over the back buffer at the opacity of m_step.
     void BlendTargets(CDC* pBack);
     // Copies m_wholeRect from the back buffer to the window surface.
@@ -106,6 +113,9 @@ private:
     int m_cellWidth;                      // one cell of the scaled strip
     int m_cellHeight;
     CSurfaceDC m_labelImages[kLabelLooks];  // by label index, label size
+    CSurfaceDC m_labelKeyImages[kLabelLooks];  // the same with the access key underlined
+    bool m_bAccessKeyShown = false;
+    int m_nState = 0;                     // the look last asked for
     CSurfaceDC m_labelFrom;               // the label area when a fade starts
     CSurfaceDC* m_labelTarget;            // the label image a fade moves to
     Area m_labelRect;

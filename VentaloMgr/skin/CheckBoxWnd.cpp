@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "AccessKey.h"
 #include "FocusCue.h"
 #include "ScopedHandles.h"
 #include "SkinAccessible.h"
@@ -13,7 +14,7 @@ BOOL CCheckBoxWnd::CreateOver(HWND hOwner, UINT nId, const RECT& rcCheckBox, LPC
     if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, CWnd::FromHandle(hOwner), nId))
         return FALSE;
     m_strLabel = pszLabel;
-    SetShownText(m_hWnd, pszLabel);
+    ::SetWindowTextW(m_hWnd, MarkedAccessKeyText(pszLabel));
     // Reading order: the check box comes before the page's buttons.
     ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     return TRUE;
@@ -100,7 +101,9 @@ LRESULT CCheckBoxWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         auto* pFacts = reinterpret_cast<AccessibleFacts*>(lParam);
         pFacts->nRole = ROLE_SYSTEM_CHECKBUTTON;
         pFacts->nState = m_bChecked ? STATE_SYSTEM_CHECKED : 0;
-        pFacts->strName = m_strLabel;
+        // As the system's proxies read a control with an access key.
+        pFacts->strName = TextWithoutAccessKey(m_strLabel);
+        pFacts->strKeyboardShortcut = AccessKeyShortcut(m_strLabel);
         pFacts->strDefaultAction = m_bChecked ? L"Uncheck" : L"Check";
         return TRUE;
     }

@@ -5,7 +5,8 @@
 // the page's tab order, and reports Space to its owner as a button does:
 // BN_PUSHED on the press, BN_CLICKED on the release, BN_UNPUSHED when the
 // focus leaves in between. Accessibility clients read a check box with the
-// label as its name and the value its owner last set.
+// label as its name, its access key as the shortcut, and the value its owner
+// last set.
 #pragma once
 
 #include "WfxWnd.h"
@@ -13,7 +14,8 @@
 class CCheckBoxWnd : public CWnd {
 public:
     // A visible child of hOwner over rcCheckBox (owner client pixels), first
-    // in the tab order, named by the label.
+    // in the tab order, named by the label, whose access key the window text
+    // keeps (AccessKey.h).
     BOOL CreateOver(HWND hOwner, UINT nId, const RECT& rcCheckBox, LPCWSTR pszLabel);
     void SetCheck(BOOL bChecked);
     BOOL GetCheck() const { return m_bChecked; }
@@ -28,7 +30,7 @@ private:
     // The owner's pixels under the cue come back when it goes.
     void RepaintOwnerUnderneath();
 
-    CString m_strLabel;
+    CString m_strLabel;  // as written, with the access key's mark
     BOOL m_bChecked = FALSE;
     BOOL m_bSpaceDown = FALSE;
 };

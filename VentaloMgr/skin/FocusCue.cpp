@@ -15,6 +15,12 @@ bool FocusCuesShown(HWND hControl)
     return hDialog && (::SendMessageW(hDialog, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
 }
 
+bool AccessKeysShown(HWND hControl)
+{
+    const HWND hDialog = ::GetParent(hControl);
+    return hDialog && (::SendMessageW(hDialog, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) == 0;
+}
+
 bool ShowsFocusCue(HWND hControl)
 {
     return hControl && ::GetFocus() == hControl && FocusCuesShown(hControl);

@@ -1,6 +1,7 @@
-// The focus cue of the skinned controls: a thin ring in the page text's
+// The keyboard cues of the skinned controls: a thin ring in the page text's
 // colour around the control that has the keyboard focus, shown once the
-// keyboard has been used in the dialog and hidden for mouse users, as the
+// keyboard has been used in the dialog, and the underlined access keys,
+// shown once Alt has been pressed; both hidden for mouse users, as the
 // system's own controls do. The dialog keeps that state and answers
 // WM_QUERYUISTATE with it; the controls ask their dialog.
 #pragma once
@@ -9,6 +10,10 @@
 
 // Whether the dialog of hControl shows focus cues now.
 bool FocusCuesShown(HWND hControl);
+
+// Whether the dialog of hControl underlines access keys now: once Alt has
+// been pressed in it, as the system's dialogs do.
+bool AccessKeysShown(HWND hControl);
 
 // Whether hControl has the keyboard focus and its dialog shows focus cues.
 bool ShowsFocusCue(HWND hControl);

@@ -1,5 +1,6 @@
 #include "GdipButton.h"
 
+#include "AccessKey.h"
 #include "DisplayScale.h"
 #include "FocusCue.h"
 #include "ImageResources.h"
@@ -44,7 +45,10 @@ void CGdipButton::SetCaption(LPCWSTR pszCaption, int nStyleNormal, int nStyleHov
     m_nTextStyle[kLookPressed] = nStylePressed;
     m_nTextStyle[kLookDisabled] = nStyleDisabled;
     m_nCaptionExtraHeight = nExtraHeight;
-    SetName(pszCaption);
+    // The system's proxy reads the name without the mark and the key as the
+    // shortcut, as it does for its own buttons.
+    if (m_hWnd)
+        ::SetWindowTextW(m_hWnd, MarkedAccessKeyText(pszCaption));
 }
 
 void CGdipButton::SetName(LPCWSTR pszName)
@@ -134,32 +138,56 @@ void CGdipButton::ComposeLooks(CDC* pDC)
     if (!m_dcFrame.IsReady())
         m_dcFrame.Create(hComposition, nWidth, nHeight);
 
-    for (int i = 0; i < kLookCount; ++i) {
-        composition.BitBlt(0, 0, nWidth, nHeight, &m_dcBack, 0, 0, SRCCOPY);
-        Bitmap* pImage = m_pImage[i] ? m_pImage[i].get() : m_pImage[kLookNormal].get();
-        {
-            Graphics pictures(hComposition);
-            pictures.DrawImage(pImage, 0, 0, ScaledSize(static_cast<int>(pImage->GetWidth()), m_fScale),
-                               ScaledSize(static_cast<int>(pImage->GetHeight()), m_fScale));
+    // Both sets of looks are made now: the pictures go afterwards.
+    const bool bHasKey = AccessKeyOf(m_strCaption) != L'\0';
+    for (bool bShowKey : {false, true}) {
+        if (bShowKey && !bHasKey)
+            break;
+        for (int i = 0; i < kLookCount; ++i) {
+            composition.BitBlt(0, 0, nWidth, nHeight, &m_dcBack, 0, 0, SRCCOPY);
+            Bitmap* pImage = m_pImage[i] ? m_pImage[i].get() : m_pImage[kLookNormal].get();
+            {
+                Graphics pictures(hComposition);
+                pictures.DrawImage(pImage, 0, 0, ScaledSize(static_cast<int>(pImage->GetWidth()), m_fScale),
+                                   ScaledSize(static_cast<int>(pImage->GetHeight()), m_fScale));
+            }
+            if (!m_strCaption.IsEmpty()) {
+                CTextGraphics text(hComposition);
+                DrawSkinCaption(text.Get(), m_strCaption, 0, 0, nWidth, nHeight + m_nCaptionExtraHeight,
+                                kAlignCentreMiddle, m_nTextStyle[i], bShowKey);
+            }
+            CSurfaceDC& look = bShowKey ? m_dcKeyLook[i] : m_dcLook[i];
+            look.Create(hComposition, nWidth, nHeight);
+            look.BitBlt(0, 0, nWidth, nHeight, &composition, 0, 0, SRCCOPY);
         }
-        if (!m_strCaption.IsEmpty()) {
-            CTextGraphics text(hComposition);
-            DrawSkinText(false, nullptr, text.Get(), m_strCaption, 0, 0, nWidth, nHeight + m_nCaptionExtraHeight,
-                         kAlignCentreMiddle, m_nTextStyle[i]);
-        }
-        m_dcLook[i].Create(hComposition, nWidth, nHeight);
-        m_dcLook[i].BitBlt(0, 0, nWidth, nHeight, &composition, 0, 0, SRCCOPY);
     }
     ReleaseImages();
+    m_bAccessKeyShown = AccessKeysShown(m_hWnd);
 
     if (m_bDisabled) {
         ModifyStyle(0, WS_DISABLED);
         m_nState = kLookDisabled;
     }
-    m_dcFrame.BitBlt(0, 0, nWidth, nHeight, &m_dcLook[m_nState], 0, 0, SRCCOPY);
+    m_dcFrame.BitBlt(0, 0, nWidth, nHeight, &Look(m_nState), 0, 0, SRCCOPY);
     m_bBuilt = TRUE;
     // Leaving scope copies the composition buffer onto the paint context; the
     // owner-draw paint that follows covers it with m_dcFrame.
+}
+
+CSurfaceDC& CGdipButton::Look(int nState)
+{
+    return m_bAccessKeyShown && m_dcKeyLook[nState].IsReady() ? m_dcKeyLook[nState] : m_dcLook[nState];
+}
+
+void CGdipButton::OnUiStateChanged()
+{
+    const BOOL bShown = AccessKeysShown(m_hWnd);
+    if (bShown == m_bAccessKeyShown)
+        return;
+    m_bAccessKeyShown = bShown;
+    // A running cross-fade moves on to the new look by itself.
+    if (m_bBuilt && !m_bTimerRunning)
+        m_dcFrame.BitBlt(0, 0, m_dcFrame.Width(), m_dcFrame.Height(), &Look(m_nState), 0, 0, SRCCOPY);
 }
 
 void CGdipButton::BlendFrame(BYTE nAlpha)
@@ -170,12 +198,12 @@ void CGdipButton::BlendFrame(BYTE nAlpha)
     // The looks are opaque (composed on the opaque dialog background), so the
     // frame is a plain cross-fade; their alpha bytes, left by GDI and GDI+
     // drawing on a device-format surface, must not take part.
-    m_dcFrame.AlphaBlend(0, 0, nWidth, nHeight, &m_dcLook[m_nState], 0, 0, nAlpha, FALSE);
+    m_dcFrame.AlphaBlend(0, 0, nWidth, nHeight, &Look(m_nState), 0, 0, nAlpha, FALSE);
 }
 
 void CGdipButton::ShowLookAtOnce()
 {
-    m_dcFrame.BitBlt(0, 0, m_dcFrame.Width(), m_dcFrame.Height(), &m_dcLook[m_nState], 0, 0, SRCCOPY);
+    m_dcFrame.BitBlt(0, 0, m_dcFrame.Width(), m_dcFrame.Height(), &Look(m_nState), 0, 0, SRCCOPY);
     Invalidate();
 }
 
@@ -273,6 +301,7 @@ LRESULT CGdipButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return TRUE;
     case WM_UPDATEUISTATE:
+        OnUiStateChanged();
         Invalidate();
         break;
     case WM_TIMER:

@@ -2,7 +2,8 @@
 // look (normal, hovered, pressed, disabled), laid over the dialog's
 // background under it, with an optional caption, cross-fading in five steps
 // whenever the look changes. Clicks stay those of the standard button: the
-// owner gets BN_CLICKED and nothing else.
+// owner gets BN_CLICKED and nothing else. A caption's access key (an '&'
+// before it) is underlined only while the dialog shows keyboard cues.
 //
 // Set-up by the owner: DDX_Control, LoadImages, move to m_nWidth x
 // m_nHeight, SetCaption. The four looks are composed at the first paint;
@@ -28,8 +29,8 @@ public:
     // The name screen readers read: the caption, or what the button's
     // picture stands for when it has none.
     void SetName(LPCWSTR pszName);
-    // Caption and its style code per look, and the name; only before the
-    // first paint.
+    // Caption and its style code per look, and the name with its access
+    // key; only before the first paint.
     void SetCaption(LPCWSTR pszCaption, int nStyleNormal, int nStyleHovered, int nStylePressed, int nStyleDisabled,
                     int nExtraHeight);
     void SetDisabled(BOOL bDisabled);
@@ -55,6 +56,8 @@ public:
     int m_nState = kLookNormal;
     CSurfaceDC m_dcBack;              // the owner's background under the button
     CSurfaceDC m_dcLook[kLookCount];  // the composed looks
+    CSurfaceDC m_dcKeyLook[kLookCount];  // the same with the access key underlined; made only for a key
+    BOOL m_bAccessKeyShown = FALSE;   // the dialog shows keyboard cues
     CSurfaceDC m_dcPrev;              // what was on screen when a cross-fade started
     CSurfaceDC m_dcFrame;             // what painting shows
 
@@ -67,6 +70,10 @@ protected:
 
 private:
     void ComposeLooks(CDC* pDC);
+    // The look shown for a state, with or without the underlined key.
+    CSurfaceDC& Look(int nState);
+    // The dialog's keyboard cues came or went.
+    void OnUiStateChanged();
     void UpdateState();
     void OnTransitionTimer();
     // Asks for the hover and leave notifications of the pointer's stay.

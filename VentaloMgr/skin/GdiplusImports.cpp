@@ -259,6 +259,12 @@ GpStatus WINGDIPAPI GdipSetStringFormatAlign(GpStringFormat* a0, StringAlignment
     return Forward(s_pfn, "GdipSetStringFormatAlign", a0, a1);
 }
 
+GpStatus WINGDIPAPI GdipSetStringFormatHotkeyPrefix(GpStringFormat* a0, INT a1)
+{
+    static decltype(&GdipSetStringFormatHotkeyPrefix) volatile s_pfn;
+    return Forward(s_pfn, "GdipSetStringFormatHotkeyPrefix", a0, a1);
+}
+
 GpStatus WINGDIPAPI GdipSetStringFormatLineAlign(GpStringFormat* a0, StringAlignment a1)
 {
     static decltype(&GdipSetStringFormatLineAlign) volatile s_pfn;

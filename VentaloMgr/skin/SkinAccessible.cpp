@@ -218,7 +218,9 @@ public:
     }
     STDMETHODIMP get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override
     {
-        return NoText(varChild, pszKeyboardShortcut);
+        AccessibleFacts facts;
+        const HRESULT hr = Read(varChild, &facts);
+        return FAILED(hr) ? hr : ReturnText(facts.strKeyboardShortcut, pszKeyboardShortcut);
     }
     STDMETHODIMP get_accFocus(VARIANT* pvarChild) override
     {

@@ -20,6 +20,7 @@ struct AccessibleFacts {
     LONG nChildCount = 0;
     LONG nSelectedChild = 0;  // child id of the selected part; 0 for none
     RECT rcScreen = {};       // where a part is on the screen; empty for the whole window
+    CString strKeyboardShortcut;  // "Alt+R"; empty: the control has no access key
 };
 
 // Its accessible object -> a skinned control, posted: do the default action

@@ -1,5 +1,6 @@
 #include "SkinText.h"
 
+#include "AccessKey.h"
 #include "DisplayScale.h"
 #include "LangClass.h"
 #include "ManagerPlatform.h"
@@ -117,14 +118,20 @@ BOOL CreateSkinTextFont(GpFont** ppFont)
     return CreateSkinFont(CurrentSkinFontFace(), kTextEmSize * g_fTextScale, ppFont);
 }
 
-BOOL DrawSkinTextF(GpGraphics* pGraphics, CString strText, float x, float y, float fWidth, float fHeight,
-                   RectF* pMeasured, bool bMeasureOnly, int nAlign, int nStyle)
+namespace {
+
+// DrawSkinTextF with the format's treatment of '&' (HotkeyPrefix).
+BOOL DrawSkinTextWithPrefix(GpGraphics* pGraphics, const CString& strText, float x, float y, float fWidth,
+                            float fHeight, RectF* pMeasured, bool bMeasureOnly, int nAlign, int nStyle,
+                            HotkeyPrefix prefix)
 {
     ARGB color = 0;
     if (!pGraphics || !SkinTextColor(nStyle, &color))
         return FALSE;
     CGdiplusStringFormat format;
     if (!CreateSkinTextFormat(nAlign, format.receive()))
+        return FALSE;
+    if (prefix != HotkeyPrefixNone && GdipSetStringFormatHotkeyPrefix(format.get(), prefix) != Ok)
         return FALSE;
     CGdiplusFont font;
     CGdiplusSolidFill brush;
@@ -146,6 +153,31 @@ BOOL DrawSkinTextF(GpGraphics* pGraphics, CString strText, float x, float y, flo
             *pMeasured = box;
     }
     return bDrawn && bMeasured;
+}
+
+}  // namespace
+
+BOOL DrawSkinTextF(GpGraphics* pGraphics, CString strText, float x, float y, float fWidth, float fHeight,
+                   RectF* pMeasured, bool bMeasureOnly, int nAlign, int nStyle)
+{
+    return DrawSkinTextWithPrefix(pGraphics, strText, x, y, fWidth, fHeight, pMeasured, bMeasureOnly, nAlign, nStyle,
+                                  HotkeyPrefixNone);
+}
+
+BOOL DrawSkinCaption(GpGraphics* pGraphics, const CString& strText, int x, int y, int nWidth, int nHeight,
+                     int nAlign, int nStyle, bool bShowAccessKey)
+{
+    const AccessKeyText parsed = ParseAccessKey(strText);
+    const float fX = static_cast<float>(x);
+    const float fY = static_cast<float>(y);
+    const float fWidth = static_cast<float>(nWidth);
+    const float fHeight = static_cast<float>(nHeight);
+    // Without cues the text is drawn without its mark, as it was before it
+    // had one, so mouse users see the very same pixels.
+    if (!bShowAccessKey || parsed.nKey < 0)
+        return DrawSkinTextF(pGraphics, parsed.strShown, fX, fY, fWidth, fHeight, nullptr, false, nAlign, nStyle);
+    return DrawSkinTextWithPrefix(pGraphics, MarkedAccessKeyText(strText), fX, fY, fWidth, fHeight, nullptr, false,
+                                  nAlign, nStyle, HotkeyPrefixShow);
 }
 
 BOOL DrawSkinText(bool bMeasureOnly, RectF* pMeasured, GpGraphics* pGraphics, CString strText, int x, int y,

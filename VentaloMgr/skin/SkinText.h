@@ -47,6 +47,13 @@ BOOL DrawSkinTextF(Gdiplus::GpGraphics* pGraphics, CString strText, float x, flo
 BOOL DrawSkinText(bool bMeasureOnly, Gdiplus::RectF* pMeasured, Gdiplus::GpGraphics* pGraphics, CString strText,
                   int x, int y, int nWidth, int nHeight, int nAlign, int nStyle);
 
+// Draws a button caption or check box label, whose access key (AccessKey.h)
+// is underlined when bShowAccessKey is set (keyboard cues are shown) and
+// otherwise left out with its mark, as DrawSkinText draws the text without
+// it: a text without '&' draws exactly as DrawSkinText draws it.
+BOOL DrawSkinCaption(Gdiplus::GpGraphics* pGraphics, const CString& strText, int x, int y, int nWidth, int nHeight,
+                     int nAlign, int nStyle, bool bShowAccessKey);
+
 // A GDI+ drawing context on a device context, set up as the texts need it:
 // grey-scale anti-aliased text without grid fitting, text contrast 0. It is
 // deleted with this object.

@@ -2,7 +2,9 @@
 // the system's input queue: the Tab order of every page, Space on the check
 // box, the combo box's keys, the names screen readers read in three
 // languages, what an accessibility client reads of the check box and the
-// combo box, and the focus cue that shows after Tab and never for the mouse.
+// combo box, the focus cue that shows after Tab and never for the mouse, and
+// the access keys: Alt and the key work a control, and the key is underlined
+// only while the dialog shows keyboard cues.
 #include <gtest/gtest.h>
 
 #include <oleacc.h>
@@ -12,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "AccessKey.h"
 #include "ComboBoxBtn3.h"
 #include "SkinAccessible.h"
 #include "DialogBehaviourSupport.h"
 #include "DialogHost.h"
 #include "DialogScreenshots.h"
+#include "EveryTextKey.h"
 #include "ShippedLanguages.h"
 #include "TestPaths.h"
 #include "Texts.h"
@@ -579,7 +583,9 @@ TEST_P(DlgKeyboardNames, ControlsAreNamedAsShownAndReadAsWhatTheyAre)
         EXPECT_EQ(ROLE_SYSTEM_CHECKBUTTON, check.nRole);
         EXPECT_EQ(0, check.nState & STATE_SYSTEM_CHECKED);
         EXPECT_NE(0, check.nState & STATE_SYSTEM_FOCUSABLE);
-        EXPECT_EQ(std::wstring(LoadText(IDS_REMINDPAGE_DONT)), check.name);
+        // Named as shown, without the access key's mark, as the system's
+        // proxies name a control with a key.
+        EXPECT_EQ(std::wstring(TextWithoutAccessKey(LoadText(IDS_REMINDPAGE_DONT))), check.name);
         ClickCheckBox(probe, hDialog, 1);
         EXPECT_NE(0, ReadSkinAccessible(probe, hDialog, hCheck).nState & STATE_SYSTEM_CHECKED);
         ASSERT_TRUE(TabTo(probe, hDialog, hCheck));
@@ -756,5 +762,285 @@ INSTANTIATE_TEST_SUITE_P(Scales, DlgKeyboardFocusCue, ::testing::Values(1.0f, 1.
                          [](const ::testing::TestParamInfo<float>& info) {
                              return info.param == 1.0f ? std::string("Scale100") : std::string("Scale125");
                          });
+
+// The access key of a text as written (the character after its first '&'
+// that is not doubled); 0 when it has none.
+wchar_t MarkedKey(const std::wstring& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&')
+            continue;
+        if (text[i + 1] != L'&')
+            return text[i + 1];
+        ++i;
+    }
+    return L'\0';
+}
+
+// The text as it was before it had a mark: the mark gone, "&&" as '&'.
+std::wstring Unmarked(const std::wstring& text)
+{
+    std::wstring shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size() && text[i + 1] == L'&')
+            shown += text[++i];
+        else if (text[i] != L'&')
+            shown += text[i];
+    }
+    return shown;
+}
+
+// The virtual key that types a key's character on the current layout.
+UINT VirtualKeyOf(wchar_t chKey)
+{
+    return static_cast<UINT>(LOBYTE(VkKeyScanW(chKey)));
+}
+
+// The text with no '&' at all, by which a control is found whatever form of
+// its caption its window text keeps.
+std::wstring WithoutAmpersands(std::wstring text)
+{
+    text.erase(std::remove(text.begin(), text.end(), L'&'), text.end());
+    return text;
+}
+
+// The control that shows a keyed text on an open page.
+HWND KeyedControlOf(HWND hDialog, const KeyedText& keyed)
+{
+    if (keyed.control == KeyedControl::CheckBox)
+        return GetDlgItem(hDialog, IDC_CHECKBOX);
+    const std::wstring caption = WithoutAmpersands(std::wstring(LoadText(keyed.key)));
+    for (HWND hChild = GetWindow(hDialog, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        if (IsWindowVisible(hChild) && WithoutAmpersands(std::wstring(WindowText(hChild))) == caption)
+            return hChild;
+    }
+    return nullptr;
+}
+
+// What the keys do, with the shipped texts of a language chosen as a user's
+// [Prefer] would choose it.
+class DlgAccessKeys : public DlgKeyboard, public ::testing::WithParamInterface<const wchar_t*> {
+protected:
+    void SetUp() override
+    {
+        DlgKeyboard::SetUp();
+        ASSERT_NE(L"", UseShippedLanguage(m_directory.Path(), GetParam()));
+    }
+    void TearDown() override
+    {
+        InitDialogTexts(L"");
+        DlgKeyboard::TearDown();
+    }
+
+    // The same language with every keyed text as it was before it had its
+    // mark, as an administrator's own universe.ini may have it.
+    void UseUnmarkedTexts()
+    {
+        const std::wstring ini = m_directory.Path() + L"universe.ini";
+        for (const AccessKeyPage& page : kAccessKeyPages) {
+            for (int i = 0; i < page.nKeyed; ++i) {
+                const TextKey& key = page.keyed[i].key;
+                ASSERT_TRUE(WritePrivateProfileStringW(g_strLangSection, key.pszKey,
+                                                       Unmarked(std::wstring(LoadText(key))).c_str(), ini.c_str()));
+            }
+        }
+        InitDialogTexts(m_directory.Path());
+    }
+
+    ScopedTempDirectory m_directory;
+};
+
+std::string LanguageName(const ::testing::TestParamInfo<const wchar_t*>& info)
+{
+    return std::string(info.param == std::wstring(L"0x0409")   ? "English"
+                       : info.param == std::wstring(L"0x0407") ? "German"
+                                                               : "Japanese");
+}
+
+// Alt and the key press a button as a click does (Later leaves and tells the
+// service), and tick and untick a check box as Space does: the same value,
+// the same effect on OK, the same pixels. The key alone does nothing, and
+// readers are given the key as the control's shortcut.
+TEST_P(DlgAccessKeys, AltAndTheKeyWorkTheControlAsAClickOrSpaceDoes)
+{
+    for (const AccessKeyPage& page : kAccessKeyPages) {
+        for (int i = 0; i < page.nKeyed; ++i) {
+            const KeyedText& keyed = page.keyed[i];
+            SCOPED_TRACE(std::string(page.pszName) + " " + Narrow(keyed.key.pszKey));
+            const wchar_t chKey = MarkedKey(std::wstring(LoadText(keyed.key)));
+            ASSERT_NE(L'\0', chKey) << "the shipped text has a key";
+            const UINT nKey = VirtualKeyOf(chKey);
+            CSignalRecorder recorder(AllCommandSignals());
+            ASSERT_TRUE(recorder.AllFresh());
+            CDialogRun run(page.nState);
+            HWND hDialog = Open(run, page.nState);
+            ASSERT_NE(nullptr, hDialog);
+            CDialogThreadProbe probe(hDialog);
+            ASSERT_TRUE(probe.Hooked());
+            HWND hControl = KeyedControlOf(hDialog, keyed);
+            ASSERT_NE(nullptr, hControl);
+
+            Type(probe, hDialog, nKey);
+            EXPECT_TRUE(IsWindowEnabled(hDialog)) << "the key alone leaves nothing";
+            EXPECT_FALSE(ReadWelcome(probe, hDialog).bChecked) << "and ticks nothing";
+
+            if (keyed.control == KeyedControl::Button) {
+                // The window text keeps the mark, from which the system's
+                // proxy reads the name and the shortcut (Wine gives no proxy
+                // for a button to check that by).
+                EXPECT_EQ(std::wstring(LoadText(keyed.key)), std::wstring(WindowText(hControl)));
+
+                TypeKey(nKey, true);
+                ASSERT_TRUE(run.WaitForEnd());
+                EXPECT_EQ(page.nState, run.StateAfterWelcome());
+                EXPECT_EQ(std::vector<std::string>{"Remind Later"}, recorder.Stop());
+                continue;
+            }
+            const std::wstring shortcut = std::wstring(L"Alt+") + static_cast<wchar_t>(towupper(chKey));
+            probe.Run(hDialog, [&](CWnd*) {
+                IAccessible* pAccessible = nullptr;
+                ASSERT_TRUE(SUCCEEDED(
+                    CreateSkinAccessible(hControl, IID_IAccessible, reinterpret_cast<void**>(&pAccessible))));
+                VARIANT self;
+                VariantInit(&self);
+                self.vt = VT_I4;
+                self.lVal = CHILDID_SELF;
+                BSTR text = nullptr;
+                EXPECT_EQ(S_OK, pAccessible->get_accKeyboardShortcut(self, &text));
+                EXPECT_EQ(shortcut, text ? std::wstring(text) : std::wstring());
+                SysFreeString(text);
+                text = nullptr;
+                EXPECT_EQ(S_OK, pAccessible->get_accName(self, &text));
+                EXPECT_EQ(Unmarked(std::wstring(LoadText(keyed.key))), text ? std::wstring(text) : std::wstring())
+                    << "named as shown, without the mark";
+                SysFreeString(text);
+                pAccessible->Release();
+            });
+
+            RECT rcBox;
+            GetWindowRect(hControl, &rcBox);
+            MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcBox), 2);
+            InflateRect(&rcBox, -1, -1);  // the check box itself, without its focus cue
+            Type(probe, hDialog, nKey, true);
+            WelcomeView view = ReadWelcome(probe, hDialog);
+            EXPECT_TRUE(view.bChecked);
+            EXPECT_EQ(BST_CHECKED, SendMessageW(hControl, BM_GETCHECK, 0, 0));
+            EXPECT_FALSE(OkWindowDisabled(hDialog));
+            EXPECT_EQ(hControl, FocusOf(hDialog)) << "the focus moves there, as in the system's dialogs";
+            const Pixels tickedByKey = Crop(SettledWindow(hDialog), rcBox);
+
+            Type(probe, hDialog, nKey, true);
+            EXPECT_FALSE(ReadWelcome(probe, hDialog).bChecked);
+            EXPECT_EQ(page.nState == 2, OkWindowDisabled(hDialog)) << "the settings page's OK follows";
+            Type(probe, hDialog, VK_SPACE);
+            ASSERT_TRUE(ReadWelcome(probe, hDialog).bChecked);
+            EXPECT_EQ(0, CountDifferent(tickedByKey, Crop(SettledWindow(hDialog), rcBox)))
+                << "as after Space; differences " << Differences(tickedByKey, Crop(SettledWindow(hDialog), rcBox));
+            EXPECT_TRUE(recorder.Stop().empty());
+        }
+    }
+}
+
+// Differing pixels outside every one of the rectangles.
+int CountDifferentOutsideAll(const Pixels& a, const Pixels& b, const std::vector<RECT>& rects)
+{
+    int nCount = 0;
+    for (int y = 0; y < a.nHeight && y < b.nHeight; ++y) {
+        for (int x = 0; x < a.nWidth && x < b.nWidth; ++x) {
+            const POINT pt = {x, y};
+            const bool bInside = std::any_of(rects.begin(), rects.end(),
+                                             [&pt](const RECT& rc) { return PtInRect(&rc, pt) != FALSE; });
+            nCount += !bInside && (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return nCount;
+}
+
+// Where a keyed text is drawn: its button, or the check box's label (the
+// check box's window less the box).
+RECT KeyedTextRect(HWND hDialog, HWND hControl, const KeyedText& keyed)
+{
+    RECT rc;
+    GetWindowRect(hControl, &rc);
+    MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rc), 2);
+    if (keyed.control == KeyedControl::CheckBox)
+        rc.left += Px(18);
+    return rc;
+}
+
+void SetAccessKeyCues(HWND hDialog, bool bShown)
+{
+    SendMessageW(hDialog, WM_UPDATEUISTATE, MAKEWPARAM(bShown ? UIS_CLEAR : UIS_SET, UISF_HIDEACCEL), 0);
+}
+
+// Mouse users see every page exactly as before the texts had their marks;
+// when the dialog shows keyboard cues (the system tells it so, or Alt was
+// pressed) the keys are underlined, and nothing changes outside the keyed
+// texts; a page whose texts have no mark shows no change at all.
+TEST_P(DlgAccessKeys, KeysAreUnderlinedOnlyWhileCuesShowAndTheHiddenPageIsAsBefore)
+{
+    for (float fScale : {1.0f, 1.25f}) {
+        SetDialogScale(fScale);
+        for (const AccessKeyPage& page : kAccessKeyPages) {
+            SCOPED_TRACE(std::string(page.pszName) + " at " + ScaleSuffix(fScale));
+            ASSERT_NE(L"", UseShippedLanguage(m_directory.Path(), GetParam()));
+            Pixels marked;
+            Pixels cued;
+            std::vector<RECT> textRects;
+            {
+                CDialogRun run(page.nState);
+                HWND hDialog = Open(run, page.nState);
+                ASSERT_NE(nullptr, hDialog);
+                marked = SettledWindow(hDialog);
+                for (int i = 0; i < page.nKeyed; ++i) {
+                    HWND hControl = KeyedControlOf(hDialog, page.keyed[i]);
+                    ASSERT_NE(nullptr, hControl);
+                    textRects.push_back(KeyedTextRect(hDialog, hControl, page.keyed[i]));
+                }
+                SetAccessKeyCues(hDialog, true);
+                cued = SettledWindow(hDialog);
+                for (const RECT& rc : textRects)
+                    EXPECT_LT(0, CountDifferentInside(marked, cued, rc)) << "the key is underlined";
+                EXPECT_EQ(0, CountDifferentOutsideAll(marked, cued, textRects))
+                    << "and nothing else changes; differences " << Differences(marked, cued);
+                SetAccessKeyCues(hDialog, false);
+                EXPECT_EQ(0, CountDifferent(marked, SettledWindow(hDialog))) << "hidden again";
+                SaveScreenshot(cued, "access-keys-" + LowerName(std::wstring(g_strLangSection)) + "-" +
+                                         page.pszName + "-" + ScaleSuffix(fScale));
+            }
+            UseUnmarkedTexts();
+            CDialogRun run(page.nState);
+            HWND hDialog = Open(run, page.nState);
+            ASSERT_NE(nullptr, hDialog);
+            const Pixels before = SettledWindow(hDialog);
+            EXPECT_EQ(0, CountDifferent(marked, before))
+                << "with cues hidden the page is as before the marks; differences " << Differences(marked, before);
+            SetAccessKeyCues(hDialog, true);
+            EXPECT_EQ(0, CountDifferent(before, SettledWindow(hDialog))) << "texts without a mark never change";
+        }
+    }
+}
+
+// Alt itself shows the cues, as in the system's dialogs: the focus ring and
+// the underlined keys.
+TEST_P(DlgAccessKeys, AltShowsTheUnderlinedKeys)
+{
+    const AccessKeyPage& page = kAccessKeyPages[0];
+    CDialogRun run(page.nState);
+    HWND hDialog = Open(run, page.nState);
+    ASSERT_NE(nullptr, hDialog);
+    CDialogThreadProbe probe(hDialog);
+    ASSERT_TRUE(probe.Hooked());
+    const Pixels opened = SettledWindow(hDialog);
+    HWND hControl = KeyedControlOf(hDialog, page.keyed[1]);
+    ASSERT_NE(nullptr, hControl);
+    const RECT rcLabel = KeyedTextRect(hDialog, hControl, page.keyed[1]);
+    // Alt with a key that no control has.
+    Type(probe, hDialog, VK_F12, true);
+    EXPECT_TRUE(IsWindowEnabled(hDialog));
+    EXPECT_LT(0, CountDifferentInside(opened, SettledWindow(hDialog), rcLabel)) << "the label's key is underlined";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DlgAccessKeys, ::testing::Values(L"0x0409", L"0x0407", L"0x0411"), LanguageName);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AccessKey.h"
 #include "ComboBox3.h"
 #include "ComposedPage.h"
 #include "DialogHost.h"
@@ -56,8 +57,14 @@ void Record(const WCHAR* pszText, INT nLength, const RectF* pLayout, const GpStr
     StringAlignment lineAlign = StringAlignmentNear;
     GdipGetStringFormatAlign(const_cast<GpStringFormat*>(pFormat), &align);
     GdipGetStringFormatLineAlign(const_cast<GpStringFormat*>(pFormat), &lineAlign);
-    g_pLaidOut->push_back({nLength < 0 ? std::wstring(pszText) : std::wstring(pszText, nLength), *pLayout,
-                           align == StringAlignmentCenter && lineAlign == StringAlignmentCenter});
+    std::wstring text = nLength < 0 ? std::wstring(pszText) : std::wstring(pszText, nLength);
+    // A caption drawn with its access key underlined is laid out without
+    // the mark, as it is shown.
+    INT nHotkeyPrefix = HotkeyPrefixNone;
+    GdipGetStringFormatHotkeyPrefix(const_cast<GpStringFormat*>(pFormat), &nHotkeyPrefix);
+    if (nHotkeyPrefix != HotkeyPrefixNone)
+        text = std::wstring(TextWithoutAccessKey(text.c_str()));
+    g_pLaidOut->push_back({text, *pLayout, align == StringAlignmentCenter && lineAlign == StringAlignmentCenter});
 }
 
 GpStatus WINGDIPAPI RecordDrawString(GpGraphics* pGraphics, const WCHAR* pszText, INT nLength, const GpFont* pFont,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AccessKey.h"
 #include "DialogHost.h"
 #include "EveryTextKey.h"
 #include "ProfileSection.h"
@@ -41,6 +42,7 @@ std::vector<std::wstring> CurrentLanguageTexts(DWORD dwHours)
     for (const TextKey& key : kEveryTextKey) {
         CString text = LoadText(key);
         texts.emplace_back(static_cast<LPCWSTR>(text));
+        texts.emplace_back(static_cast<LPCWSTR>(TextWithoutAccessKey(text)));
         texts.emplace_back(static_cast<LPCWSTR>(LoadTitledText(key)));
         ReplacePlaceholder(text, hours);
         texts.emplace_back(static_cast<LPCWSTR>(text));

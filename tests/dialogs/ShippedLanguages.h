@@ -22,8 +22,10 @@ std::vector<ShippedLanguage> ReadShippedLanguages();
 // the section chosen; empty when none was, or the file could not be made.
 std::wstring UseShippedLanguage(const std::wstring& directory, const std::wstring& id);
 
-// Every text of the current language as a page may show it: as stored, with
-// "###" made the product title, and with "###" made the usage hours.
+// Every text of the current language as a page may show it: as stored,
+// without its access key's mark (as a caption shows while keyboard cues are
+// hidden), with "###" made the product title, and with "###" made the usage
+// hours.
 std::vector<std::wstring> CurrentLanguageTexts(DWORD dwHours);
 
 // "GERMAN" as "german", for file names.

@@ -4,6 +4,7 @@
 #include "LangClass.h"
 #include "ManagerPlatform.h"
 #include "SkinText.h"
+#include "TestStrings.h"
 #include "Texts.h"
 
 #include <algorithm>
@@ -527,5 +528,75 @@ TEST_F(SkinTextFaceTest, AFaceThatIsNotFoundFallsBackToSansSerifAndTheTextsStill
         EXPECT_EQ(expected, TakeFacesAskedFor()) << "DrawSkinText";
         EXPECT_GT(FindInk(target.Read(), kDark).nCount, 50);
         EXPECT_GT(box.Width, 20.0f);
+    }
+}
+
+namespace {
+
+// DrawSkinCaption on a text drawing context made on the target.
+BOOL DrawCaption(DibTarget& target, LPCWSTR pszText, bool bShowAccessKey)
+{
+    CTextGraphics graphics(target.Dc());
+    EXPECT_NE(nullptr, graphics.Get());
+    return DrawSkinCaption(graphics.Get(), pszText, 10, 5, 300, 40, 4, 23, bShowAccessKey);
+}
+
+Pixels CaptionPixels(LPCWSTR pszText, bool bShowAccessKey)
+{
+    DibTarget target(320, 50, kDark);
+    EXPECT_TRUE(DrawCaption(target, pszText, bShowAccessKey));
+    return target.Read();
+}
+
+Pixels TextPixels(LPCWSTR pszText)
+{
+    DibTarget target(320, 50, kDark);
+    EXPECT_TRUE(Draw(target, pszText, RectF(10, 5, 300, 40), 4, 23));
+    return target.Read();
+}
+
+}  // namespace
+
+// Without keyboard cues a caption with an access key is drawn as the text
+// without its mark always was; with them, the key's letter gets an underline
+// below the text and the letters stay where they were. A caption without a
+// mark draws the same either way.
+TEST_F(SkinTextTest, ACaptionsKeyIsUnderlinedOnlyWithCuesAndATextWithoutMarkNeverChanges)
+{
+    struct Case {
+        LPCWSTR pszCaption;
+        LPCWSTR pszWithoutMark;
+    } const cases[] = {
+        {L"Remind me &later", L"Remind me later"},
+        {L"&Do not show this message again.", L"Do not show this message again."},
+        {L"R&&D &Reset", L"R&D Reset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.pszCaption));
+        const Pixels before = TextPixels(c.pszWithoutMark);
+        EXPECT_TRUE(CaptionPixels(c.pszCaption, false).argb == before.argb) << "hidden: as before the mark";
+
+        const Pixels cued = CaptionPixels(c.pszCaption, true);
+        const Ink ink = FindInk(before, kDark);
+        ASSERT_GT(ink.nCount, 0);
+        int nChanged = 0;
+        int nChangedAbove = 0;
+        for (int y = 0; y < cued.nHeight; ++y) {
+            for (int x = 0; x < cued.nWidth; ++x) {
+                if ((cued.At(x, y) & 0xFFFFFF) == (before.At(x, y) & 0xFFFFFF))
+                    continue;
+                ++nChanged;
+                // The underline lies in the lower part of the text's line.
+                nChangedAbove += y < (ink.nTop + ink.nBottom) / 2 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(nChanged, 2) << "the key is underlined";
+        EXPECT_EQ(0, nChangedAbove) << "and the letters stay as they were";
+    }
+    for (LPCWSTR pszPlain : {L"Remind me later", L"Fish & Chips", L"OK"}) {
+        SCOPED_TRACE(Narrow(pszPlain));
+        const Pixels before = TextPixels(pszPlain);
+        EXPECT_TRUE(CaptionPixels(pszPlain, false).argb == before.argb);
+        EXPECT_TRUE(CaptionPixels(pszPlain, true).argb == before.argb);
     }
 }

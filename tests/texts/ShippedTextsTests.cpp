@@ -25,6 +25,62 @@ int CountPlaceholders(const std::wstring& text)
     return count;
 }
 
+// The access keys of a text as the system's dialogs find them: the
+// character after each '&' that is not one of a doubled pair ('\0' for an
+// '&' at the end).
+std::vector<wchar_t> AccessKeyMarks(const std::wstring& text)
+{
+    std::vector<wchar_t> marks;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'&')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        marks.push_back(i + 1 < text.size() ? text[i + 1] : L'\0');
+    }
+    return marks;
+}
+
+// The text as shown without keyboard cues: the marks gone, "&&" as '&'.
+std::wstring WithoutAccessKeyMarks(const std::wstring& text)
+{
+    std::wstring shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size() && text[i + 1] == L'&')
+            shown += text[++i];
+        else if (text[i] != L'&')
+            shown += text[i];
+    }
+    return shown;
+}
+
+bool CarriesAccessKey(const TextKey& key)
+{
+    for (const AccessKeyPage& page : kAccessKeyPages) {
+        for (int i = 0; i < page.nKeyed; ++i) {
+            if (std::wstring(page.keyed[i].key.pszKey) == key.pszKey)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Chinese, Japanese and Korean give the key as a Latin letter in
+// parentheses after the text, "(&R)", as their system dialogs do.
+bool IsCjkSection(const std::wstring& section)
+{
+    return section == L"JAPANESE" || section == L"KOREAN" || section == L"CHINESE_SIMPLIFIED"
+           || section == L"CHINESE_TRADITIONAL";
+}
+
+wchar_t UpperCase(wchar_t ch)
+{
+    return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(
+        static_cast<ULONG_PTR>(ch)))));
+}
+
 class ShippedTextsTest : public TextsTest {
 protected:
     void SetUp() override
@@ -141,19 +197,52 @@ TEST_F(ShippedTextsTest, EnglishIsTheDefaultsWithTheDoubleBlankMended)
         std::wstring expected = key.pszDefault;
         if (std::wstring(key.pszKey) == IDS_REMINDRESULT_MESSAGE1.pszKey)
             expected = L"Use ### to enable or disable automatic fan filter cleaning reminders.";
-        EXPECT_EQ(expected, Read(L"ENGLISH", key)) << key.pszKey;
+        // The access key's mark is all that a caption adds to its default.
+        const std::wstring read = Read(L"ENGLISH", key);
+        EXPECT_EQ(expected, CarriesAccessKey(key) ? WithoutAccessKeyMarks(read) : read) << key.pszKey;
+    }
+}
+
+TEST_F(ShippedTextsTest, EveryCaptionOnAPageHasItsOwnAccessKeyInEveryLanguage)
+{
+    for (LPCWSTR pszSection : kShippedSections) {
+        for (const AccessKeyPage& page : kAccessKeyPages) {
+            std::vector<wchar_t> pageKeys;
+            for (int i = 0; i < page.nKeyed; ++i) {
+                const TextKey& key = page.keyed[i].key;
+                const std::wstring text = Read(pszSection, key);
+                SCOPED_TRACE(Narrow(pszSection) + " " + page.pszName + " " + Narrow(key.pszKey));
+                const std::vector<wchar_t> marks = AccessKeyMarks(text);
+                ASSERT_EQ(1u, marks.size()) << "exactly one access key";
+                const wchar_t chKey = marks[0];
+                EXPECT_TRUE(IsCharAlphaNumericW(chKey)) << "a letter or digit is the key";
+                if (IsCjkSection(pszSection)) {
+                    const std::wstring suffix = std::wstring(L"(&") + chKey + L")";
+                    ASSERT_GT(text.size(), suffix.size());
+                    EXPECT_EQ(suffix, text.substr(text.size() - suffix.size())) << "the key follows the text";
+                    EXPECT_TRUE((chKey >= L'A' && chKey <= L'Z') || (chKey >= L'a' && chKey <= L'z'))
+                        << "a Latin letter";
+                }
+                EXPECT_EQ(pageKeys.end(), std::find(pageKeys.begin(), pageKeys.end(), UpperCase(chKey)))
+                    << "no other caption of the page has the key";
+                pageKeys.push_back(UpperCase(chKey));
+            }
+        }
+        // Enter and Esc serve OK and Cancel.
+        for (const TextKey& key : kCaptionsWithoutAccessKey)
+            EXPECT_TRUE(AccessKeyMarks(Read(pszSection, key)).empty()) << Narrow(pszSection) << " " << Narrow(key.pszKey);
     }
 }
 
 TEST_F(ShippedTextsTest, TranslationsAreReadAsWrittenNotAsAnsi)
 {
-    EXPECT_EQ(L"Später erinnern", Read(L"GERMAN", IDS_REMINDLATER));
-    EXPECT_EQ(L"後で通知する", Read(L"JAPANESE", IDS_REMINDLATER));
-    EXPECT_EQ(L"Напомнить позже", Read(L"RUSSIAN", IDS_REMINDLATER));
+    EXPECT_EQ(L"&Später erinnern", Read(L"GERMAN", IDS_REMINDLATER));
+    EXPECT_EQ(L"後で通知する(&L)", Read(L"JAPANESE", IDS_REMINDLATER));
+    EXPECT_EQ(L"&Напомнить позже", Read(L"RUSSIAN", IDS_REMINDLATER));
     EXPECT_EQ(L"İptal", Read(L"TURKISH", IDS_CANCEL));
-    EXPECT_EQ(L"나중에 알림", Read(L"KOREAN", IDS_REMINDLATER));
-    EXPECT_EQ(L"稍后提醒", Read(L"CHINESE_SIMPLIFIED", IDS_REMINDLATER));
-    EXPECT_EQ(L"稍後提醒我", Read(L"CHINESE_TRADITIONAL", IDS_REMINDLATER));
+    EXPECT_EQ(L"나중에 알림(&L)", Read(L"KOREAN", IDS_REMINDLATER));
+    EXPECT_EQ(L"稍后提醒(&L)", Read(L"CHINESE_SIMPLIFIED", IDS_REMINDLATER));
+    EXPECT_EQ(L"稍後提醒我(&L)", Read(L"CHINESE_TRADITIONAL", IDS_REMINDLATER));
 }
 
 // The usage hours go in as " %d ": a translation writes "###" without blanks
