@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AccessKey.h"
+#include "AccessKeyMarks.h"
 #include "ComboBoxBtn3.h"
 #include "SkinAccessible.h"
 #include "DialogBehaviourSupport.h"
@@ -763,33 +764,6 @@ INSTANTIATE_TEST_SUITE_P(Scales, DlgKeyboardFocusCue, ::testing::Values(1.0f, 1.
                              return info.param == 1.0f ? std::string("Scale100") : std::string("Scale125");
                          });
 
-// The access key of a text as written (the character after its first '&'
-// that is not doubled); 0 when it has none.
-wchar_t MarkedKey(const std::wstring& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != L'&')
-            continue;
-        if (text[i + 1] != L'&')
-            return text[i + 1];
-        ++i;
-    }
-    return L'\0';
-}
-
-// The text as it was before it had a mark: the mark gone, "&&" as '&'.
-std::wstring Unmarked(const std::wstring& text)
-{
-    std::wstring shown;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'&' && i + 1 < text.size() && text[i + 1] == L'&')
-            shown += text[++i];
-        else if (text[i] != L'&')
-            shown += text[i];
-    }
-    return shown;
-}
-
 // The virtual key that types a key's character on the current layout.
 UINT VirtualKeyOf(wchar_t chKey)
 {
@@ -841,7 +815,7 @@ protected:
             for (int i = 0; i < page.nKeyed; ++i) {
                 const TextKey& key = page.keyed[i].key;
                 ASSERT_TRUE(WritePrivateProfileStringW(g_strLangSection, key.pszKey,
-                                                       Unmarked(std::wstring(LoadText(key))).c_str(), ini.c_str()));
+                                                       WithoutAccessKeyMarks(std::wstring(LoadText(key))).c_str(), ini.c_str()));
             }
         }
         InitDialogTexts(m_directory.Path());
@@ -867,7 +841,8 @@ TEST_P(DlgAccessKeys, AltAndTheKeyWorkTheControlAsAClickOrSpaceDoes)
         for (int i = 0; i < page.nKeyed; ++i) {
             const KeyedText& keyed = page.keyed[i];
             SCOPED_TRACE(std::string(page.pszName) + " " + Narrow(keyed.key.pszKey));
-            const wchar_t chKey = MarkedKey(std::wstring(LoadText(keyed.key)));
+            const std::vector<wchar_t> marks = AccessKeyMarks(std::wstring(LoadText(keyed.key)));
+            const wchar_t chKey = marks.empty() ? L'\0' : marks[0];
             ASSERT_NE(L'\0', chKey) << "the shipped text has a key";
             const UINT nKey = VirtualKeyOf(chKey);
             CSignalRecorder recorder(AllCommandSignals());
@@ -911,7 +886,7 @@ TEST_P(DlgAccessKeys, AltAndTheKeyWorkTheControlAsAClickOrSpaceDoes)
                 SysFreeString(text);
                 text = nullptr;
                 EXPECT_EQ(S_OK, pAccessible->get_accName(self, &text));
-                EXPECT_EQ(Unmarked(std::wstring(LoadText(keyed.key))), text ? std::wstring(text) : std::wstring())
+                EXPECT_EQ(WithoutAccessKeyMarks(std::wstring(LoadText(keyed.key))), text ? std::wstring(text) : std::wstring())
                     << "named as shown, without the mark";
                 SysFreeString(text);
                 pAccessible->Release();

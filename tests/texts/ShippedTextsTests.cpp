@@ -10,6 +10,7 @@
 #include "LangClass.h"
 #include "Texts.h"
 #include "ProfileSection.h"
+#include "AccessKeyMarks.h"
 #include "TestStrings.h"
 #include "TextsTestSupport.h"
 
@@ -23,37 +24,6 @@ int CountPlaceholders(const std::wstring& text)
     for (size_t at = text.find(L"###"); at != std::wstring::npos; at = text.find(L"###", at + 3))
         ++count;
     return count;
-}
-
-// The access keys of a text as the system's dialogs find them: the
-// character after each '&' that is not one of a doubled pair ('\0' for an
-// '&' at the end).
-std::vector<wchar_t> AccessKeyMarks(const std::wstring& text)
-{
-    std::vector<wchar_t> marks;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'&')
-            continue;
-        if (i + 1 < text.size() && text[i + 1] == L'&') {
-            ++i;
-            continue;
-        }
-        marks.push_back(i + 1 < text.size() ? text[i + 1] : L'\0');
-    }
-    return marks;
-}
-
-// The text as shown without keyboard cues: the marks gone, "&&" as '&'.
-std::wstring WithoutAccessKeyMarks(const std::wstring& text)
-{
-    std::wstring shown;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'&' && i + 1 < text.size() && text[i + 1] == L'&')
-            shown += text[++i];
-        else if (text[i] != L'&')
-            shown += text[i];
-    }
-    return shown;
 }
 
 bool CarriesAccessKey(const TextKey& key)
