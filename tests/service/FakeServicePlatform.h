@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ScopedHandles.h"
+#include "ServiceEvents.h"
 #include "ServicePlatform.h"
 
 // One entry the service wrote to the Application log.
@@ -105,6 +107,29 @@ protected:
     void AdvanceClock(DWORD milliseconds);
 
     FakePlatformState fake;
+};
+
+// The worker's own events, made and closed by the test around one clock.
+class ClockEvents {
+public:
+    ClockEvents()
+    {
+        for (HANDLE* handle : Slots())
+            *handle = CreateEventW(NULL, FALSE, FALSE, NULL);
+    }
+    ~ClockEvents() { CloseServiceEvents(&events); }
+    ClockEvents(const ClockEvents&) = delete;
+    ClockEvents& operator=(const ClockEvents&) = delete;
+
+    ServiceEvents events{};
+    CKernelHandle stop{CreateEventW(NULL, TRUE, FALSE, NULL)};
+
+private:
+    std::vector<HANDLE*> Slots()
+    {
+        return {&events.hFuncEnable, &events.hFuncDisable, &events.hRemindLater,
+                &events.hTimeReset,  &events.hTimeUpdate,  &events.hConfigUpdate};
+    }
 };
 
 SYSTEMTIME MakeTime(WORD hour, WORD minute, WORD second, WORD millisecond = 0);

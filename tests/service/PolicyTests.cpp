@@ -129,14 +129,6 @@ protected:
         FakePlatformTest::SetUp();
         root.SetString(VALUE_INSTALLED_DIR, managerDir.Path());
         managerDir.Touch(L"VentaloMgr.exe");
-        for (HANDLE* handle : {&events.hFuncEnable, &events.hFuncDisable, &events.hRemindLater, &events.hTimeReset,
-                               &events.hTimeUpdate, &events.hConfigUpdate})
-            *handle = CreateEventW(NULL, FALSE, FALSE, NULL);
-    }
-    void TearDown() override
-    {
-        CloseServiceEvents(&events);
-        FakePlatformTest::TearDown();
     }
 
     void Store(DWORD passedHours, DWORD checkedHours, DWORD allow)
@@ -152,7 +144,7 @@ protected:
     void Start()
     {
         clock = UsageClock{};
-        InitUsageClock(&clock, stop.get(), events);
+        InitUsageClock(&clock, ev.stop.get(), ev.events);
         clock.bFirstPass = FALSE;
     }
 
@@ -184,8 +176,7 @@ protected:
 
     ScopedSettingsRoot root;
     ScopedTempDirectory managerDir;
-    CKernelHandle stop{CreateEventW(NULL, TRUE, FALSE, NULL)};
-    ServiceEvents events{};
+    ClockEvents ev;
     UsageClock clock{};
 };
 

@@ -38,29 +38,6 @@ protected:
     ScopedTempDirectory managerDir;
 };
 
-// The worker's own events, made and closed by the test around one clock.
-class ClockEvents {
-public:
-    ClockEvents()
-    {
-        for (HANDLE* handle : Slots())
-            *handle = CreateEventW(NULL, FALSE, FALSE, NULL);
-    }
-    ~ClockEvents() { CloseServiceEvents(&events); }
-    ClockEvents(const ClockEvents&) = delete;
-    ClockEvents& operator=(const ClockEvents&) = delete;
-
-    ServiceEvents events{};
-    CKernelHandle stop{CreateEventW(NULL, TRUE, FALSE, NULL)};
-
-private:
-    std::vector<HANDLE*> Slots()
-    {
-        return {&events.hFuncEnable, &events.hFuncDisable, &events.hRemindLater,
-                &events.hTimeReset,  &events.hTimeUpdate,  &events.hConfigUpdate};
-    }
-};
-
 struct Entry {
     DWORD id;
     WORD type;
