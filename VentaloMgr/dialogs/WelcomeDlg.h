@@ -11,6 +11,7 @@
 #include "CheckBoxWnd.h"
 #include "ComboBox3.h"
 #include "DialogState.h"
+#include "Policies.h"
 #include "ScopedHandles.h"
 #include "SkinDialog.h"
 
@@ -31,6 +32,7 @@ public:
     static constexpr int kCheckBoxRegion = 1;
 
     int m_nPage = DialogStateNone;  // the page shown: g_nDialogState when it opened
+    Policies m_policies = {};       // as read when the page was composed
     BOOL m_bChecked = FALSE;
     int m_nSelection = 0;  // settings page: 0 "enable", 1 "disable"
     int m_nComboX = 0;

@@ -8,7 +8,6 @@
 #include "ComboSkin.h"
 #include "DialogState.h"
 #include "DisplayScale.h"
-#include "Policies.h"
 #include "SettingsStore.h"
 #include "SkinConstants.h"
 #include "Texts.h"
@@ -33,6 +32,7 @@ bool CWelcomeDlg::HasCheckBox() const
 void CWelcomeDlg::PaintPage(HMODULE hModule)
 {
     m_nPage = g_nDialogState;
+    ReadPolicies(&m_policies);
     if (m_nPage == DialogStateRemind)
         PaintBackground(L"BKGND_SMALL", 700, 300, hModule);
     else
@@ -54,9 +54,7 @@ void CWelcomeDlg::DrawHoursLine(CTextGraphics& graphics)
 // on their row.
 void CWelcomeDlg::DrawManagedNote(CTextGraphics& graphics)
 {
-    Policies policies;
-    ReadPolicies(&policies);
-    if (AnyPolicySet(policies))
+    if (AnyPolicySet(m_policies))
         DrawPageText(graphics, LoadText(IDS_SETTINGPAGE_MANAGED), px(53), px(287), px(380), px(39), kAlignLeftMiddle);
 }
 
@@ -218,10 +216,8 @@ void CWelcomeDlg::CreateStatusCombo(HMODULE hModule)
     m_nSelection = m_nPage == DialogStateSettingsOn ? 0 : 1;
     m_pCombo->SetCurSel(m_nSelection);
     // A switch the organization fixed shows its value and cannot be changed.
-    Policies policies;
-    ReadPolicies(&policies);
-    const bool bFixed = policies.bSet[PolicyRemindersEnabled] ||
-                        (m_nPage == DialogStateSettingsOn && !MayTurnRemindersOff(policies));
+    const bool bFixed = m_policies.bSet[PolicyRemindersEnabled] ||
+                        (m_nPage == DialogStateSettingsOn && !MayTurnRemindersOff(m_policies));
     if (bFixed && m_pCombo->GetFace())
         ::EnableWindow(m_pCombo->GetFace()->m_hWnd, FALSE);
 }
