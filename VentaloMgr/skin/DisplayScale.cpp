@@ -5,6 +5,18 @@
 float g_fDisplayScale = 1.0f;
 float g_fTextScale = 1.0f;
 
+float DisplayScaleForDpi(int nDpi)
+{
+    // Up to 144 dots per inch the two sizes the skin has always had: the
+    // pictures at their own size, or enlarged by a quarter.
+    if (nDpi <= 120)
+        return 1.0f;
+    if (nDpi <= 144)
+        return 1.25f;
+    const float fScale = static_cast<float>(nDpi / 96.0);
+    return fScale > kLargestDisplayScale ? kLargestDisplayScale : fScale;
+}
+
 BOOL ComputeDisplayScale()
 {
     int nDpiX = 0;
@@ -13,9 +25,7 @@ BOOL ComputeDisplayScale()
         g_fDisplayScale = 1.0f;
         return FALSE;
     }
-    const int nDpi = nDpiX < nDpiY ? nDpiX : nDpiY;
-    const float fRatio = static_cast<float>(nDpi / 96.0);
-    g_fDisplayScale = fRatio > 1.25f ? 1.25f : 1.0f;
+    g_fDisplayScale = DisplayScaleForDpi(nDpiX < nDpiY ? nDpiX : nDpiY);
     return TRUE;
 }
 

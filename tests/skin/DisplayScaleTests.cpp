@@ -39,25 +39,44 @@ private:
 
 }  // namespace
 
-TEST_F(DisplayScaleTest, MoreThan120DotsPerInchOnTheSmallerAxisGiveOneAndAQuarter)
+TEST_F(DisplayScaleTest, UpTo144DotsPerInchTheTwoOldScalesAboveThatTheScreensOwnOnTheSmallerAxis)
 {
     const struct {
         int nDpiX;
         int nDpiY;
         float fExpected;
     } cases[] = {
-        {96, 96, 1.0f},     {120, 120, 1.0f},   {121, 121, 1.25f}, {144, 144, 1.25f}, {192, 192, 1.25f},
-        {288, 288, 1.25f},  {72, 72, 1.0f},     {144, 96, 1.0f},   {96, 144, 1.0f},   {121, 120, 1.0f},
-        {120, 192, 1.0f},   {144, 121, 1.25f},  {192, 144, 1.25f},
+        {96, 96, 1.0f},    {120, 120, 1.0f},   {121, 121, 1.25f}, {144, 144, 1.25f}, {72, 72, 1.0f},
+        {144, 96, 1.0f},   {96, 144, 1.0f},    {121, 120, 1.0f},  {120, 192, 1.0f},  {144, 121, 1.25f},
+        {192, 144, 1.25f}, {145, 145, 145 / 96.0f}, {168, 168, 1.75f}, {192, 192, 2.0f}, {240, 240, 2.5f},
+        {288, 288, 3.0f},  {288, 192, 2.0f},   {360, 360, 3.75f}, {384, 384, 3.75f}, {480, 480, 3.75f},
+        {0, 0, 1.0f},      {-96, 96, 1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nDpiX << " x " << c.nDpiY << " dpi");
         g_nFakeDpiX = c.nDpiX;
         g_nFakeDpiY = c.nDpiY;
-        // Start from the other value, so that every case really sets it.
+        // Start from another value, so that every case really sets it.
         g_fDisplayScale = c.fExpected == 1.0f ? 1.25f : 1.0f;
         EXPECT_TRUE(ComputeDisplayScale());
         EXPECT_EQ(c.fExpected, g_fDisplayScale);
+    }
+}
+
+TEST(DisplayScaleRounding, EveryScaleRoundsEachDesignValueHalfUp)
+{
+    const struct {
+        int n;
+        float fScale;
+        int nExpected;
+    } cases[] = {
+        {700, 1.0f, 700}, {700, 1.25f, 875}, {350, 1.25f, 438}, {115, 1.75f, 201}, {39, 1.75f, 68},
+        {700, 2.0f, 1400}, {350, 2.0f, 700}, {115, 2.5f, 288}, {163, 2.5f, 408}, {700, 3.0f, 2100},
+        {350, 3.0f, 1050}, {13, 3.75f, 49}, {0, 3.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << " at " << c.fScale);
+        EXPECT_EQ(c.nExpected, ScaledSize(c.n, c.fScale));
     }
 }
 
