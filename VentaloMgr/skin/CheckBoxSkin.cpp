@@ -2,7 +2,7 @@
 
 #include "AccessKey.h"
 #include "DisplayScale.h"
-#include "ImageResources.h"
+#include "PictureSets.h"
 #include "ImageScaling.h"
 #include "SkinConstants.h"
 #include "SkinText.h"
@@ -46,22 +46,26 @@ void TakeImage(CSurfaceDC* pImage, CDC* pSource, int x, int y)
 BOOL LoadScaledStrip(CSurfaceDC* pStrip, int* pnWidth, int* pnHeight)
 {
     CGdiplusBitmap picture;
-    if (!LoadImageBitmap(L"CHX_CHECK", GetModuleHandleW(nullptr), picture.receive()))
+    int nFactor = 1;
+    if (!LoadPictureFromSet(L"CHX_CHECK", GetModuleHandleW(nullptr), g_fDisplayScale, picture.receive(), &nFactor))
         return FALSE;
-    const float fScale = CheckBoxStripScale(g_fDisplayScale, static_cast<int>(picture.get()->GetWidth()));
+    const float fScale = CheckBoxStripScale(g_fDisplayScale, static_cast<int>(picture.get()->GetWidth()), nFactor);
     HBITMAP hStrip = nullptr;
     // The looks are composed from the strip; the picture goes on return.
-    return CreateScaledHBitmap(picture.get(), fScale, &hStrip, pnWidth, pnHeight) && pStrip->Adopt(hStrip);
+    return CreateScaledHBitmap(picture.get(), fScale, &hStrip, pnWidth, pnHeight, nFactor > 1)
+           && pStrip->Adopt(hStrip);
 }
 
 }  // namespace
 
-float CheckBoxStripScale(float fDisplayScale, int nStripWidth)
+float CheckBoxStripScale(float fDisplayScale, int nStripWidth, int nSetFactor)
 {
-    if (fDisplayScale == 1.0f || nStripWidth <= 0)
+    if (fDisplayScale == static_cast<float>(nSetFactor) || nStripWidth <= 0 || nSetFactor <= 0)
         return 1.0f;
     const int nCells = CCheckBoxSkin::kBoxLooks;
-    const int nScaledCell = static_cast<int>(fDisplayScale * static_cast<float>(nStripWidth / nCells) + 0.5f);
+    // The cell as designed, from a strip drawn nSetFactor times as large.
+    const int nDesignCell = nStripWidth / nSetFactor / nCells;
+    const int nScaledCell = static_cast<int>(fDisplayScale * static_cast<float>(nDesignCell) + 0.5f);
     return static_cast<float>(nCells * nScaledCell) / static_cast<float>(nStripWidth);
 }
 

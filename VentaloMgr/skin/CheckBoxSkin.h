@@ -29,11 +29,12 @@ constexpr int CheckBoxLabelIndex(int nState)
     return nState / 2;
 }
 
-// The factor by which the six-cell strip of nStripWidth pixels is scaled at
-// fDisplayScale: 1.0 at scale 1.0, else the one that makes the scaled strip a
-// whole multiple of six pixels wide, 6 x trunc(s x (w / 6) + 0.5) / w, so
-// that all cells keep one whole width.
-float CheckBoxStripScale(float fDisplayScale, int nStripWidth);
+// The factor by which the six-cell strip of nStripWidth pixels, drawn at
+// nSetFactor times its design size, is scaled at fDisplayScale: 1.0 where the
+// scale is the set's own, else the one that makes the scaled strip a whole
+// multiple of six pixels wide, 6 x trunc(s x (w / f / 6) + 0.5) / w, so that
+// all cells keep one whole width.
+float CheckBoxStripScale(float fDisplayScale, int nStripWidth, int nSetFactor = 1);
 
 class CCheckBoxSkin {
 public:

@@ -1,6 +1,7 @@
 #include "ComboSkin.h"
 
 #include "ImageResources.h"
+#include "PictureSets.h"
 
 namespace {
 
@@ -11,6 +12,20 @@ void ReleaseImage(Gdiplus::Image** ppImage)
     *ppImage = nullptr;
 }
 
+// Above 1.25 a picture comes from the larger sets, at its size at the scale,
+// where the combo box draws it unstretched; up to 1.25 as it always has.
+void LoadPicture(Gdiplus::Image** ppField, LPCWSTR pszName, LPCWSTR pszType, HMODULE hModule, float fScale)
+{
+    if (PictureSetFactor(fScale) == 1) {
+        LoadImageResource(ppField, pszName, pszType, hModule);
+        return;
+    }
+    Gdiplus::Bitmap* pPicture = nullptr;
+    float fDrawScale = 1.0f;
+    if (hModule && !*ppField && LoadPictureForScale(pszName, hModule, fScale, &pPicture, &fDrawScale))
+        *ppField = pPicture;
+}
+
 }  // namespace
 
 BOOL LoadComboBoxImages(HMODULE hModule, ComboSkinRecord* pRecord, LPCWSTR pszNormal, LPCWSTR pszHover,
@@ -19,12 +34,12 @@ BOOL LoadComboBoxImages(HMODULE hModule, ComboSkinRecord* pRecord, LPCWSTR pszNo
 {
     if (!pRecord)
         return FALSE;
-    LoadImageResource(&pRecord->m_pClickImage, pszClick, pszType, hModule);
-    LoadImageResource(&pRecord->m_pHoverImage, pszHover, pszType, hModule);
-    LoadImageResource(&pRecord->m_pNormalImage, pszNormal, pszType, hModule);
-    LoadImageResource(&pRecord->m_pRowImage, pszRow, pszType, hModule);
-    LoadImageResource(&pRecord->m_pRowHoverImage, pszRowHover, pszType, hModule);
-    LoadImageResource(&pRecord->m_pBottomImage, pszBottom, pszType, hModule);
+    LoadPicture(&pRecord->m_pClickImage, pszClick, pszType, hModule, fScale);
+    LoadPicture(&pRecord->m_pHoverImage, pszHover, pszType, hModule, fScale);
+    LoadPicture(&pRecord->m_pNormalImage, pszNormal, pszType, hModule, fScale);
+    LoadPicture(&pRecord->m_pRowImage, pszRow, pszType, hModule, fScale);
+    LoadPicture(&pRecord->m_pRowHoverImage, pszRowHover, pszType, hModule, fScale);
+    LoadPicture(&pRecord->m_pBottomImage, pszBottom, pszType, hModule, fScale);
     pRecord->m_hOwner = hOwner;
     pRecord->m_nX = nX;
     pRecord->m_nY = nY;

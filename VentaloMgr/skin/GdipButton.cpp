@@ -3,7 +3,7 @@
 #include "AccessKey.h"
 #include "DisplayScale.h"
 #include "FocusCue.h"
-#include "ImageResources.h"
+#include "PictureSets.h"
 #include "MemDC.h"
 #include "SkinAccessible.h"
 #include "SkinConstants.h"
@@ -18,9 +18,11 @@ BOOL CGdipButton::LoadImages(LPCWSTR pszNormal, LPCWSTR pszDisabled, BOOL bStart
 {
     m_fScale = g_fDisplayScale;
     m_hParentBackDC = hParentBackDC;
-    auto load = [](LPCWSTR pszName, CGdiplusBitmap& slot) {
+    m_fPictureScale = m_fScale;
+    // Every look comes from the same set, so all are drawn at one scale.
+    auto load = [this](LPCWSTR pszName, CGdiplusBitmap& slot) {
         Bitmap* pBitmap = nullptr;
-        if (!pszName || !LoadImageBitmap(pszName, nullptr, &pBitmap))
+        if (!pszName || !LoadPictureForScale(pszName, nullptr, m_fScale, &pBitmap, &m_fPictureScale))
             return false;
         slot.reset(pBitmap);
         return true;
@@ -31,8 +33,8 @@ BOOL CGdipButton::LoadImages(LPCWSTR pszNormal, LPCWSTR pszDisabled, BOOL bStart
         m_bDisabled = bStartDisabled;
     if (!load(pszNormal, m_pImage[kLookNormal]))
         return FALSE;
-    m_nWidth = ScaledSize(static_cast<int>(m_pImage[kLookNormal].get()->GetWidth()), m_fScale);
-    m_nHeight = ScaledSize(static_cast<int>(m_pImage[kLookNormal].get()->GetHeight()), m_fScale);
+    m_nWidth = ScaledSize(static_cast<int>(m_pImage[kLookNormal].get()->GetWidth()), m_fPictureScale);
+    m_nHeight = ScaledSize(static_cast<int>(m_pImage[kLookNormal].get()->GetHeight()), m_fPictureScale);
     return TRUE;
 }
 
@@ -77,6 +79,22 @@ void CGdipButton::ReleaseImages()
 {
     for (auto& pImage : m_pImage)
         pImage.reset();
+}
+
+void CGdipButton::ForgetLooks()
+{
+    if (m_bTimerRunning && m_hWnd)
+        KillTimer(kButtonFadeTimer.nId);
+    m_bTimerRunning = FALSE;
+    m_bBuilt = FALSE;
+    ReleaseImages();
+    m_dcBack.Release();
+    for (int i = 0; i < kLookCount; ++i) {
+        m_dcLook[i].Release();
+        m_dcKeyLook[i].Release();
+    }
+    m_dcPrev.Release();
+    m_dcFrame.Release();
 }
 
 void CGdipButton::PreSubclassWindow()
@@ -148,8 +166,8 @@ void CGdipButton::ComposeLooks(CDC* pDC)
             Bitmap* pImage = m_pImage[i] ? m_pImage[i].get() : m_pImage[kLookNormal].get();
             {
                 Graphics pictures(hComposition);
-                pictures.DrawImage(pImage, 0, 0, ScaledSize(static_cast<int>(pImage->GetWidth()), m_fScale),
-                                   ScaledSize(static_cast<int>(pImage->GetHeight()), m_fScale));
+                pictures.DrawImage(pImage, 0, 0, ScaledSize(static_cast<int>(pImage->GetWidth()), m_fPictureScale),
+                                   ScaledSize(static_cast<int>(pImage->GetHeight()), m_fPictureScale));
             }
             if (!m_strCaption.IsEmpty()) {
                 CTextGraphics text(hComposition);

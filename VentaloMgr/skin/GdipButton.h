@@ -36,6 +36,10 @@ public:
     void SetDisabled(BOOL bDisabled);
     void SetAnimate(BOOL bAnimate) { m_bAnimate = bAnimate; }
     void ReleaseImages();
+    // Drops the composed looks and any cross-fade, so that the next
+    // LoadImages and SetCaption set the button up anew (at another scale);
+    // its state (disabled, hovered, pressed) stays.
+    void ForgetLooks();
 
     BOOL m_bAnimate = TRUE;
     BOOL m_bBuilt = FALSE;
@@ -51,6 +55,9 @@ public:
     int m_nCaptionExtraHeight = 0;
     HDC m_hParentBackDC = nullptr;  // borrowed: the owner's back buffer
     float m_fScale = 1.0f;
+    // The scale at which the pictures are still to be drawn: m_fScale for
+    // the design set's, 1.0 for a larger set's, which come at their size.
+    float m_fPictureScale = 1.0f;
     int m_nStep = 0;
     BOOL m_bTimerRunning = FALSE;
     int m_nState = kLookNormal;

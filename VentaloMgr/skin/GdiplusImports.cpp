@@ -277,6 +277,12 @@ GpStatus WINGDIPAPI GdipSetStringFormatTrimming(GpStringFormat* a0, StringTrimmi
     return Forward(s_pfn, "GdipSetStringFormatTrimming", a0, a1);
 }
 
+GpStatus WINGDIPAPI GdipSetInterpolationMode(GpGraphics* a0, InterpolationMode a1)
+{
+    static decltype(&GdipSetInterpolationMode) volatile s_pfn;
+    return Forward(s_pfn, "GdipSetInterpolationMode", a0, a1);
+}
+
 GpStatus WINGDIPAPI GdipSetTextContrast(GpGraphics* a0, UINT a1)
 {
     static decltype(&GdipSetTextContrast) volatile s_pfn;

@@ -17,7 +17,7 @@ CGdiplusBitmap CloneArea(Bitmap* pSource, int nWidth, int nHeight, Gdiplus::Pixe
 
 }  // namespace
 
-BOOL ResizeBitmap(Bitmap* pSource, int nWidth, int nHeight, Bitmap** ppResult)
+BOOL ResizeBitmap(Bitmap* pSource, int nWidth, int nHeight, Bitmap** ppResult, bool bHighQuality)
 {
     if (nWidth <= 0 || nHeight <= 0 || !pSource || !ppResult)
         return FALSE;
@@ -39,6 +39,8 @@ BOOL ResizeBitmap(Bitmap* pSource, int nWidth, int nHeight, Bitmap** ppResult)
         // One pixel more than the target each way, so that the interpolation's
         // fade towards the outside of the picture falls beyond the right and
         // bottom edges instead of leaving them half transparent.
+        if (bHighQuality)
+            graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
         bDrawn = graphics.GetLastStatus() == Gdiplus::Ok
                  && graphics.DrawImage(pSource, 0, 0, nWidth + 1, nHeight + 1) == Gdiplus::Ok;
     }
@@ -51,7 +53,8 @@ BOOL ResizeBitmap(Bitmap* pSource, int nWidth, int nHeight, Bitmap** ppResult)
     return TRUE;
 }
 
-BOOL CreateScaledHBitmap(Bitmap* pSource, float fScale, HBITMAP* phBitmap, int* pnWidth, int* pnHeight)
+BOOL CreateScaledHBitmap(Bitmap* pSource, float fScale, HBITMAP* phBitmap, int* pnWidth, int* pnHeight,
+                         bool bHighQuality)
 {
     if (!pSource || !phBitmap)
         return FALSE;
@@ -60,7 +63,7 @@ BOOL CreateScaledHBitmap(Bitmap* pSource, float fScale, HBITMAP* phBitmap, int* 
     if (fScale != 1.0f) {
         const int nWidth = ScaledSize(static_cast<int>(pSource->GetWidth()), fScale);
         const int nHeight = ScaledSize(static_cast<int>(pSource->GetHeight()), fScale);
-        ResizeBitmap(pSource, nWidth, nHeight, resized.receive());
+        ResizeBitmap(pSource, nWidth, nHeight, resized.receive(), bHighQuality);
     }
     Bitmap* pPicture = resized ? resized.get() : pSource;
     CGdiObjectHandle<HBITMAP> bitmap;

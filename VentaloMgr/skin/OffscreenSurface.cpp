@@ -1,17 +1,16 @@
 #include "OffscreenSurface.h"
 
-#include "DisplayScale.h"
 #include "ImageScaling.h"
 
 BOOL CreateImageDCPair(Gdiplus::Bitmap* pSource, int* pnWidth, int* pnHeight, CSurfaceDC* pImage,
-                       CSurfaceDC* pBack)
+                       CSurfaceDC* pBack, float fScale)
 {
     if (!pImage || !pBack)
         return FALSE;
     HBITMAP hImage = nullptr;
     CSurfaceDC image;
     CSurfaceDC back;
-    if (!CreateScaledHBitmap(pSource, g_fDisplayScale, &hImage) || !image.Adopt(hImage)
+    if (!CreateScaledHBitmap(pSource, fScale, &hImage) || !image.Adopt(hImage)
         || !back.Create(nullptr, image.Width(), image.Height())
         || !back.BitBlt(0, 0, image.Width(), image.Height(), &image, 0, 0, SRCCOPY))
         return FALSE;
