@@ -5,7 +5,7 @@
 #include "AccessKey.h"
 #include "DisplayScale.h"
 #include "FocusCue.h"
-#include "ImageResources.h"
+#include "PictureSets.h"
 #include "ManagerPlatform.h"
 #include "MemDC.h"
 #include "OffscreenSurface.h"
@@ -43,7 +43,9 @@ BOOL CSkinDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetIconsAndAccelerators();
+    TakeMonitorScale();
     ComposePage(::GetModuleHandleW(nullptr));
+    m_bComposed = TRUE;
     // Readers read a dialog's children in z-order: the page's texts, then
     // its controls.
     m_pageTexts.PlaceBeforeControls();
@@ -224,8 +226,11 @@ BOOL CSkinDialog::PaintBackground(LPCWSTR pszPicture, int nDesignWidth, int nDes
 {
     m_hWindowDC = ScopedGetDC(m_hWnd);
     CGdiplusBitmap picture;
-    const BOOL bPicture = LoadBitmapResource(picture.receive(), pszPicture, L"IMAGE", hModule)
-                          && CreateImageDCPair(picture.get(), nullptr, nullptr, &m_hImageDC, &m_hBackDC);
+    float fPictureScale = g_fDisplayScale;
+    const BOOL bPicture = hModule && LoadPictureForScale(pszPicture, hModule, g_fDisplayScale, picture.receive(),
+                                                         &fPictureScale)
+                          && CreateImageDCPair(picture.get(), nullptr, nullptr, &m_hImageDC, &m_hBackDC,
+                                               fPictureScale);
     if (!bPicture) {
         // The picture is part of the program; should it be missing, the page
         // still gets its size, in the background's own dark tone.
@@ -258,6 +263,74 @@ void CSkinDialog::SetupButton(CGdipButton& button, const ButtonPictures& picture
     if (pCaption)
         button.SetCaption(*pCaption, kStyleButtonCaption, kStyleButtonCaption, kStyleButtonCaption,
                           kStyleButtonCaptionDisabled, 0);
+}
+
+void CSkinDialog::TakeMonitorScale()
+{
+    // The frame took the system's scale; a monitor scaled otherwise gives
+    // the dialog its own.
+    int nMonitorDpi = 0;
+    int nScreenDpiX = 0;
+    int nScreenDpiY = 0;
+    if (!g_managerPlatform.pfnReadWindowDpi(m_hWnd, &nMonitorDpi)
+        || !g_managerPlatform.pfnReadScreenDpi(&nScreenDpiX, &nScreenDpiY)
+        || nMonitorDpi == (nScreenDpiX < nScreenDpiY ? nScreenDpiX : nScreenDpiY))
+        return;
+    g_fDisplayScale = DisplayScaleForDpi(nMonitorDpi);
+    g_fTextScale = g_fDisplayScale;
+}
+
+void CSkinDialog::OnDpiChanged(int nDpi, const RECT* prcSuggested)
+{
+    const float fScale = DisplayScaleForDpi(nDpi);
+    // A page fading out after the user's choice is left as it is.
+    if (fScale != g_fDisplayScale && !m_bReleased && IsWindowEnabled()) {
+        g_fDisplayScale = fScale;
+        g_fTextScale = fScale;
+        RecomposePage();
+    }
+    // The suggested place, with the page's own size: the system scales the
+    // old size as a whole, the page rounds each of its values.
+    if (prcSuggested)
+        ::SetWindowPos(m_hWnd, nullptr, prcSuggested->left, prcSuggested->top, m_nWidth, m_nHeight,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CSkinDialog::RecomposePage()
+{
+    // The page's tab stops are made anew in their old order: the focus goes
+    // back to the same place.
+    const HWND hFocus = ::GetFocus();
+    int nFocusPlace = -1;
+    if (hFocus && ::IsChild(m_hWnd, hFocus)) {
+        int nPlace = 0;
+        const HWND hFirst = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+        for (HWND hItem = hFirst; hItem; ++nPlace) {
+            if (hItem == hFocus) {
+                nFocusPlace = nPlace;
+                break;
+            }
+            hItem = ::GetNextDlgTabItem(m_hWnd, hItem, FALSE);
+            if (hItem == hFirst)
+                break;
+        }
+    }
+
+    for (int i = 0; i < m_nButtons; ++i)
+        m_buttons[i]->ForgetLooks();
+    m_pageTexts.Clear();
+    ComposePage(::GetModuleHandleW(nullptr));
+    m_pageTexts.PlaceBeforeControls();
+    FitWindowToPage();
+
+    if (nFocusPlace >= 0 && !::IsWindow(hFocus)) {
+        HWND hItem = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+        for (int nPlace = 0; hItem && nPlace < nFocusPlace; ++nPlace)
+            hItem = ::GetNextDlgTabItem(m_hWnd, hItem, FALSE);
+        if (hItem)
+            ::SetFocus(hItem);
+    }
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CSkinDialog::FitWindowToPage()
@@ -378,6 +451,9 @@ LRESULT CSkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ASK_FOREGROUND:
         AskForeground();
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_END_DIALOG_OK:
         OnOK();

@@ -64,8 +64,14 @@ protected:
     // the focus given to the first button, and the fade-in started.
     BOOL OnInitDialog() override;
 
-    // Composes the page into the back buffer and sets up its controls.
+    // Composes the page into the back buffer and sets up its controls; again
+    // (m_bComposed) when the page is composed anew at another scale, which
+    // keeps what the user has set on it.
     virtual void ComposePage(HMODULE hModule) = 0;
+    // The page again at the current g_fDisplayScale: pictures, texts and
+    // controls, the window sized to it, the focus kept on its place in the
+    // tab order.
+    void RecomposePage();
     // Once the window is published, before it fades in.
     virtual void OnOpened() {}
     // The page's picture buttons, whose pictures the clean-up releases in
@@ -116,6 +122,9 @@ protected:
     CSurfaceDC m_hBackDC;   // the composed page
     CSurfaceDC m_hImageDC;  // the untouched scaled background
     BOOL m_bReleased = TRUE;
+    // The page has been composed once; ComposePage runs again only to
+    // compose it anew.
+    BOOL m_bComposed = FALSE;
     // Focus cues show once the keyboard has been used; what WM_QUERYUISTATE
     // answers. Where the system keeps the state (WM_UPDATEUISTATE), it
     // decides, with the user's setting to show them always.
@@ -157,6 +166,14 @@ private:
     // UISF_HIDEACCEL) and tells the controls of those that changed.
     void ChangeCues(WORD wAction, WORD wFlags);
     void FitWindowToPage();
+    // The scale of the monitor the window opens on, where the system scales
+    // it otherwise than the screen as a whole, for the page about to be
+    // composed.
+    void TakeMonitorScale();
+    // WM_DPICHANGED: the window is on a monitor of another scale, or the
+    // user changed it; the page is composed anew at the new scale and put
+    // where the system suggests.
+    void OnDpiChanged(int nDpi, const RECT* prcSuggested);
     void OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(HDC hDC);
 };

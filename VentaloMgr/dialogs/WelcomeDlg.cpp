@@ -186,12 +186,17 @@ void CWelcomeDlg::OnBnClickedOk()
     m_fade.StartFadeOut(m_hWnd, WM_END_DIALOG_OK);
 }
 
+bool CWelcomeDlg::OkWanted() const
+{
+    return m_bChecked || (m_nPage == DialogStateSettingsOn && m_nSelection == 1)
+           || (m_nPage == DialogStateSettingsOff && m_nSelection == 0);
+}
+
 void CWelcomeDlg::UpdateOkButton()
 {
     if (m_nPage != DialogStateSettingsOn && m_nPage != DialogStateSettingsOff)
         return;
-    const BOOL bWanted = m_bChecked || (m_nPage == DialogStateSettingsOn && m_nSelection == 1)
-                         || (m_nPage == DialogStateSettingsOff && m_nSelection == 0);
+    const BOOL bWanted = OkWanted();
     if (m_btnOK.m_bDisabled == !bWanted)
         return;
     m_btnOK.SetDisabled(!bWanted);

@@ -90,6 +90,8 @@ private:
     // mouse is over it, which its new look shows.
     void ToggleCheck(bool bHovered);
     void OnCheckBoxKey(WORD nCode);
+    // A change has been made for OK to confirm.
+    bool OkWanted() const;
     void UpdateOkButton();
     void OnComboSelChange();
     void StartTimeUpdateWorker();

@@ -22,6 +22,13 @@ RECT HoursRect()
     return {px(53), px(214), px(53) + px(600), px(214) + px(28)};
 }
 
+// The gap between the reminder's two texts: 20 pixels at the two scales the
+// page has always had, the scaled gap on denser screens.
+int ParagraphGap()
+{
+    return g_fDisplayScale <= 1.25f ? 20 : px(20);
+}
+
 }  // namespace
 
 bool CWelcomeDlg::HasCheckBox() const
@@ -91,13 +98,13 @@ void CWelcomeDlg::DrawPageTexts(bool bHoursOnly)
 
     CTextGraphics graphics(m_hBackDC);
     if (m_nPage == DialogStateRemind) {
-        // Text 2 starts 20 pixels below the end of text 1, however long the
+        // Text 2 starts a gap below the end of text 1, however long the
         // translation of text 1 is, and ends just above the buttons.
         const CString text1 = LoadText(IDS_REMINDPAGE_MESSAGE1);
         Gdiplus::RectF measured;
         DrawSkinText(true, &measured, graphics.Get(), text1, px(53), px(78), px(600), px(60), kAlignLeftTop,
                      kStylePageText);
-        const int nHeight1 = static_cast<int>(measured.Height + 20);
+        const int nHeight1 = static_cast<int>(measured.Height + ParagraphGap());
         DrawPageText(graphics, text1, px(53), px(78), px(600), nHeight1, kAlignLeftTop);
         const int y2 = px(78) + nHeight1;
         DrawPageText(graphics, LoadText(IDS_REMINDPAGE_MESSAGE2), px(53), y2, px(600), px(138) + px(60) - y2,
@@ -163,7 +170,10 @@ void CWelcomeDlg::CreateCheckBox()
     m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, false, false), false);
     const CCheckBoxSkin::Area& area = m_checkBox.WholeRect();
     const RECT rc = {area.x, area.y, area.x + area.width, area.y + area.height};
-    m_checkWnd.CreateOver(m_hWnd, IDC_CHECKBOX, rc, m_strCheckLabel);
+    if (m_checkWnd.m_hWnd)
+        m_checkWnd.PlaceOver(rc);
+    else
+        m_checkWnd.CreateOver(m_hWnd, IDC_CHECKBOX, rc, m_strCheckLabel);
     m_checkWnd.SetCheck(m_bChecked);
 }
 
@@ -185,7 +195,8 @@ void CWelcomeDlg::SetupButtons()
         ButtonPictures okPictures = kStandardButtonPictures;
         okPictures.pszDisabled = L"BTN_STANDARD_DISABLE";
         SetupButton(m_btnMinimize, kMinimizeButtonPictures, FALSE, px(632), 0, nullptr);
-        SetupButton(m_btnOK, okPictures, TRUE, px(450), px(287), &ok);
+        // OK waits for a change, which a page composed anew may already have.
+        SetupButton(m_btnOK, okPictures, m_bComposed ? !OkWanted() : TRUE, px(450), px(287), &ok);
         SetupButton(m_btnCancel, kStandardButtonPictures, FALSE, px(565), px(287), &cancel);
         pUnused[0] = &m_btnLater;
     }
@@ -199,8 +210,12 @@ void CWelcomeDlg::SetupButtons()
 
 void CWelcomeDlg::CreateStatusCombo(HMODULE hModule)
 {
-    if ((m_nPage != DialogStateSettingsOn && m_nPage != DialogStateSettingsOff) || m_pCombo)
+    if (m_nPage != DialogStateSettingsOn && m_nPage != DialogStateSettingsOff)
         return;
+    // Composed anew, the combo box is made anew with the value the user chose.
+    if (m_pCombo && !m_bComposed)
+        return;
+    m_pCombo.reset();
     ComboSkinRecord record = {};
     LoadComboBoxImages(hModule, &record, L"CBX_NORMAL", L"CBX_HOVER", L"CBX_CLICK", L"CBX_CON_BG", L"CBX_CON_HOVER",
                        L"CBX_CON_BOTTOM", L"IMAGE", m_hWnd, m_nComboX, m_nComboY, g_fDisplayScale, g_fDisplayScale,
@@ -213,7 +228,8 @@ void CWelcomeDlg::CreateStatusCombo(HMODULE hModule)
     // is cut instead, so that the choice is never missing.
     m_pCombo->AddString(-1, LoadText(IDS_ENABLE).Left(kComboTextMax));
     m_pCombo->AddString(-1, LoadText(IDS_DISABLE).Left(kComboTextMax));
-    m_nSelection = m_nPage == DialogStateSettingsOn ? 0 : 1;
+    if (!m_bComposed)
+        m_nSelection = m_nPage == DialogStateSettingsOn ? 0 : 1;
     m_pCombo->SetCurSel(m_nSelection);
     // A switch the organization fixed shows its value and cannot be changed.
     const bool bFixed = m_policies.bSet[PolicyRemindersEnabled] ||

@@ -7,10 +7,29 @@
 #include "ScopedHandles.h"
 #include "SkinAccessible.h"
 
-BOOL CCheckBoxWnd::CreateOver(HWND hOwner, UINT nId, const RECT& rcCheckBox, LPCWSTR pszLabel)
+namespace {
+
+// The window reaches one pixel beyond the box and its label each way.
+RECT WindowRectOver(const RECT& rcCheckBox)
 {
     RECT rc = rcCheckBox;
     ::InflateRect(&rc, 1, 1);
+    return rc;
+}
+
+}  // namespace
+
+void CCheckBoxWnd::PlaceOver(const RECT& rcCheckBox)
+{
+    const RECT rc = WindowRectOver(rcCheckBox);
+    if (m_hWnd)
+        ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CCheckBoxWnd::CreateOver(HWND hOwner, UINT nId, const RECT& rcCheckBox, LPCWSTR pszLabel)
+{
+    const RECT rc = WindowRectOver(rcCheckBox);
     if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, CWnd::FromHandle(hOwner), nId))
         return FALSE;
     m_strLabel = pszLabel;

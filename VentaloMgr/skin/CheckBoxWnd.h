@@ -17,6 +17,8 @@ public:
     // in the tab order, named by the label, whose access key the window text
     // keeps (AccessKey.h).
     BOOL CreateOver(HWND hOwner, UINT nId, const RECT& rcCheckBox, LPCWSTR pszLabel);
+    // Over another rectangle, as the page is composed at another scale.
+    void PlaceOver(const RECT& rcCheckBox);
     void SetCheck(BOOL bChecked);
     BOOL GetCheck() const { return m_bChecked; }
 

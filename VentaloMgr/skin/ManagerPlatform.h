@@ -1,5 +1,5 @@
 // The platform calls through which the manager meets what a test must choose
-// or watch: the screen's resolution, the fonts, the texts drawn, the user's language, the
+// or watch: the screen's and the monitors' resolution, the fonts, the texts drawn, the user's language, the
 // dialog thread and the end of the process. The manager binds the real
 // functions; tests replace single entries and restore g_systemManagerPlatform.
 // It is the manager's lowest library (with the GDI+ imports), so that every
@@ -12,9 +12,16 @@
 // pfnReadScreenDpi binds.
 BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY);
 
+// The dots per inch of the monitor a window is on, where the system scales
+// each monitor on its own (Windows 8.1 and later); else the screen's, the
+// smaller of its two values: what pfnReadWindowDpi binds.
+BOOL ReadWindowDpi(HWND hWnd, int* pnDpi);
+
 struct ManagerPlatform {
     // The screen's logical dots per inch, horizontally and vertically.
     BOOL (*pfnReadScreenDpi)(int* pnDpiX, int* pnDpiY);
+    // The dots per inch of the monitor a window is on.
+    BOOL (*pfnReadWindowDpi)(HWND hWnd, int* pnDpi);
     // Every face the texts ask for is opened through this.
     Gdiplus::GpStatus(WINGDIPAPI* pfnGdipCreateFontFamilyFromName)(const WCHAR* pszName,
                                                                    Gdiplus::GpFontCollection* pCollection,

@@ -81,6 +81,12 @@ void InitDialogTexts(const std::wstring& directory)
     g_nLangClass = LangClassFromSection(g_strLangSection);
 }
 
+int DpiForScale(float fScale)
+{
+    // 1.25 stands for every value from 121 to 144; the others are dpi / 96.
+    return fScale == 1.25f ? 144 : static_cast<int>(fScale * 96.0f + 0.5f);
+}
+
 void SetDialogScale(float fScale)
 {
     g_fDisplayScale = fScale;

@@ -42,3 +42,5 @@ private:
 // display scale.
 void InitDialogTexts(const std::wstring& directory);
 void SetDialogScale(float fScale);
+// A number of dots per inch that gives the display scale fScale.
+int DpiForScale(float fScale);

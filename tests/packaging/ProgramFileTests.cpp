@@ -84,7 +84,10 @@ TEST(ProgramFiles, ManifestsAskForTheRightsAndTheLooksTheProgramsNeed)
         std::string manifest = ReadManifest(WinePathFromUnix(program.unixPath));
         ASSERT_FALSE(manifest.empty()) << "an embedded manifest";
         EXPECT_NE(std::string::npos, manifest.find(std::string("level=\"") + program.executionLevel + "\""));
-        EXPECT_EQ(program.dpiAware, manifest.find("<dpiAware>true</dpiAware>") != std::string::npos);
+        // Per monitor v2, else v1, else aware of the system's scale.
+        EXPECT_EQ(program.dpiAware, manifest.find(">true/pm</dpiAware>") != std::string::npos);
+        EXPECT_EQ(program.dpiAware,
+                  manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>") != std::string::npos);
         EXPECT_EQ(program.commonControls6,
                   manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") !=
                       std::string::npos);
