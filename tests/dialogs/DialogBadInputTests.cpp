@@ -120,7 +120,7 @@ TEST_F(DialogBadInputTest, LongerProductTitleMovesTheComboBoxRight)
             Area cancel = {};
             for (const ButtonPlace& button : VisibleButtons(2)) {
                 if (button.nId == IDC_BTN_CANCEL)
-                    cancel = fScale == 1.0f ? button.at100 : button.at125;
+                    cancel = ButtonArea(button, fScale);
             }
             const int nRightmostX = cancel.x + cancel.width - Px(163, fScale);
             for (int nState = 1; nState <= 7; ++nState) {

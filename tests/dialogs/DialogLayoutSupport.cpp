@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DisplayScale.h"
+#include "PictureSets.h"
 #include "SkinConstants.h"
 #include "SkinText.h"
 #include "WfxGdi.h"
@@ -20,7 +21,13 @@ const wchar_t kDefaultSettingsCheckLabel[] = L"Reset the usage time.";
 
 int Px(int n, float fScale)
 {
-    return fScale == 1.0f ? n : (n * 5 + 2) / 4;
+    // Worked out apart from the product's float arithmetic: exactly for the
+    // two old scales, in double precision for the others.
+    if (fScale == 1.0f)
+        return n;
+    if (fScale == 1.25f)
+        return (n * 5 + 2) / 4;
+    return static_cast<int>(n * static_cast<double>(fScale) + 0.5);
 }
 
 Area PxArea(int x, int y, int width, int height, float fScale)
@@ -206,7 +213,11 @@ Pixels ReferenceBackground(int nState, float fScale)
 {
     const wchar_t* pszName = nState == 2 || nState == 3 ? L"BKGND_LARGE" : L"BKGND_SMALL";
     const SIZE size = WindowSize(nState, fScale);
-    const std::wstring path = WinePathFromUnix(VENTALO_MGR_RES_DIR) + L"\\" + pszName + L".png";
+    // Above 1.25 the pages take their pictures from the set drawn at least
+    // as large as the scale.
+    const int nFactor = PictureSetFactor(fScale);
+    const std::wstring folder = nFactor == 1 ? L"" : L"\\" + std::to_wstring(nFactor) + L"x";
+    const std::wstring path = WinePathFromUnix(VENTALO_MGR_RES_DIR) + folder + L"\\" + pszName + L".png";
     std::unique_ptr<Bitmap> picture(Bitmap::FromFile(path.c_str()));
     DibTarget target(size.cx, size.cy, 0);
     EXPECT_TRUE(picture && picture->GetLastStatus() == Ok) << "no picture file " << Narrow(path.c_str());
@@ -261,7 +272,18 @@ SIZE WindowSize(int nState, float fScale)
     const bool bLarge = nState == 2 || nState == 3;
     if (fScale == 1.0f)
         return {700, bLarge ? 350 : 300};
-    return {875, bLarge ? 438 : 375};
+    if (fScale == 1.25f)
+        return {875, bLarge ? 438 : 375};
+    return {Px(700, fScale), Px(bLarge ? 350 : 300, fScale)};
+}
+
+Area ButtonArea(const ButtonPlace& button, float fScale)
+{
+    if (fScale == 1.0f)
+        return button.at100;
+    if (fScale == 1.25f)
+        return button.at125;
+    return PxArea(button.at100.x, button.at100.y, button.at100.width, button.at100.height, fScale);
 }
 
 int ReminderText2Top(const std::wstring& text1, float fScale)
@@ -269,7 +291,9 @@ int ReminderText2Top(const std::wstring& text1, float fScale)
     const RectF measured = MeasureText(text1, static_cast<float>(Px(53, fScale)), static_cast<float>(Px(78, fScale)),
                                        static_cast<float>(Px(600, fScale)), static_cast<float>(Px(60, fScale)),
                                        kAlignLeftTop, kStylePageText);
-    return Px(78, fScale) + static_cast<int>(measured.Height + 20);
+    // 20 pixels up to 1.25, scaled above.
+    const int nGap = fScale <= 1.25f ? 20 : Px(20, fScale);
+    return Px(78, fScale) + static_cast<int>(measured.Height + nGap);
 }
 
 PageContent ExpectedContent(int nState, float fScale)

@@ -26,8 +26,8 @@ struct Area {
     int height;
 };
 
-// A design value in pixels at display scale 1.0 or 1.25: n x s rounded half
-// up, worked out in whole numbers rather than by the code under test.
+// A design value in pixels at a display scale: n x s rounded half up, worked
+// out apart from the code under test (in whole numbers at 1.0 and 1.25).
 int Px(int n, float fScale);
 // A rectangle of design values, each rounded on its own.
 Area PxArea(int x, int y, int width, int height, float fScale);
@@ -101,8 +101,8 @@ Area ChildArea(HWND hParent, HWND hChild);
 HWND FindComboFace(HWND hDialog);
 
 // The background picture a page or message is drawn on, read from the
-// picture file and scaled to the window size, to tell apart what was drawn
-// over it.
+// picture file of the set the scale takes and scaled to the window size, to
+// tell apart what was drawn over it.
 Pixels ReferenceBackground(int nState, float fScale);
 
 // Keeps the pointer in the screen's top-left corner, off every dialog (they
@@ -131,6 +131,9 @@ std::vector<ButtonPlace> VisibleButtons(int nState);
 std::vector<int> HiddenButtons(int nState);
 // Window size at scale 1.0 and 1.25.
 SIZE WindowSize(int nState, float fScale);
+// A button's rectangle at a scale: the tables' at 1.0 and 1.25, and at any
+// other scale each design value rounded on its own.
+Area ButtonArea(const ButtonPlace& button, float fScale);
 
 // What a page or message shows besides its buttons, at one scale: the
 // areas that must hold text, and the areas where nothing may be drawn.
@@ -146,8 +149,9 @@ struct PageContent {
 // height of its first, the status label ends at the combo box.
 PageContent ExpectedContent(int nState, float fScale);
 
-// Reminder page: the top of the second text, y2 = px(78) + trunc(h1 + 20),
-// with h1 the measured height of the first text.
+// Reminder page: the top of the second text, y2 = px(78) + trunc(h1 + g),
+// with h1 the measured height of the first text and g 20 up to 1.25, px(20)
+// above.
 int ReminderText2Top(const std::wstring& text1, float fScale);
 
 // The texts' English defaults as the pages show them (the product title

@@ -1,5 +1,5 @@
 // Where the pages and result messages put their windows, buttons, combo box
-// and check box, at display scales 1.0 and 1.25, read from the real windows
+// and check box, at display scales 1.0, 1.25 and 2.0, read from the real windows
 // the dialogs make when they run as the manager runs them.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 using DialogLayoutTest = DialogTest;
 
-const float kScales[] = {1.0f, 1.25f};
+const float kScales[] = {1.0f, 1.25f, 2.0f};
 const int kAllStates[] = {1, 2, 3, 4, 5, 6, 7};
 
 ::testing::AssertionResult SameArea(const Area& expected, const Area& actual)
@@ -79,7 +79,7 @@ TEST_F(DialogLayoutTest, WindowSizesAndButtonPlacesOfEveryPageAndMessage)
                 const HWND hButton = GetDlgItem(hDialog, button.nId);
                 ASSERT_NE(HWND(nullptr), hButton);
                 EXPECT_TRUE(IsWindowVisible(hButton));
-                EXPECT_TRUE(SameArea(fScale == 1.0f ? button.at100 : button.at125, ChildArea(hDialog, hButton)));
+                EXPECT_TRUE(SameArea(ButtonArea(button, fScale), ChildArea(hDialog, hButton)));
             }
             for (int nId : HiddenButtons(nState)) {
                 SCOPED_TRACE(::testing::Message() << "unused button " << nId);

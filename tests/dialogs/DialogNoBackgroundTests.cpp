@@ -85,7 +85,7 @@ TEST_F(DialogNoBackgroundTest, EveryPageAndMessageShowsItsTextsAndClosesOnEsc)
             for (const ButtonPlace& button : VisibleButtons(nState)) {
                 const HWND hButton = GetDlgItem(hDialog, button.nId);
                 EXPECT_TRUE(IsWindowVisible(hButton)) << button.pszName;
-                const Area at = fScale == 1.0f ? button.at100 : button.at125;
+                const Area at = ButtonArea(button, fScale);
                 const Area placed = ChildArea(hDialog, hButton);
                 EXPECT_TRUE(at.x == placed.x && at.y == placed.y && at.width == placed.width
                             && at.height == placed.height)

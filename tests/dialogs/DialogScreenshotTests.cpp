@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogLayoutSupport.h"
+#include "PictureSets.h"
 #include "ShippedLanguages.h"
 #include "TestPaths.h"
 
@@ -52,10 +53,14 @@ void CheckPicture(int nState, float fScale, const Pixels& picture, HWND hDialog)
         // There the page shows its background picture.
         const int nPixels = empty.area.width * empty.area.height;
         EXPECT_LE(CountDiffering(picture, background, empty.area, kBackgroundTolerance), nPixels / 50);
+        // At a set's own scale, its picture as drawn, pixel for pixel.
+        if (fScale == static_cast<float>(PictureSetFactor(fScale))) {
+            EXPECT_EQ(0, CountDiffering(picture, background, empty.area, 0)) << "not the set's own picture";
+        }
     }
     for (const ButtonPlace& button : VisibleButtons(nState)) {
         SCOPED_TRACE(button.pszName);
-        const Area at = fScale == 1.0f ? button.at100 : button.at125;
+        const Area at = ButtonArea(button, fScale);
         EXPECT_GE(CountDiffering(picture, background, at, kBackgroundTolerance), button.nMinDrawn)
             << "the button's picture is not there";
         // The close and minimise buttons have no caption.
@@ -101,6 +106,11 @@ TEST_F(DialogScreenshotTest, EveryPageAndMessageAtScale100)
 TEST_F(DialogScreenshotTest, EveryPageAndMessageAtScale125)
 {
     ShootEveryPageAndMessage(1.25f);
+}
+
+TEST_F(DialogScreenshotTest, EveryPageAndMessageAtScale200)
+{
+    ShootEveryPageAndMessage(2.0f);
 }
 
 // Every page and result message in every shipped language, as its users see

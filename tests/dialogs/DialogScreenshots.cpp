@@ -13,5 +13,5 @@ bool SaveScreenshot(const Pixels& pixels, const std::string& name)
 
 std::string ScaleSuffix(float fScale)
 {
-    return fScale == 1.0f ? "100" : "125";
+    return std::to_string(static_cast<int>(fScale * 100.0f + 0.5f));
 }

@@ -8,5 +8,5 @@
 
 // Saves the picture as <build>/tests/dialogs/screenshots/<name>.png.
 bool SaveScreenshot(const Pixels& pixels, const std::string& name);
-// "100" or "125", for the names of screenshots at a display scale.
+// The scale in per cent ("100", "125", "200"), for the names of screenshots.
 std::string ScaleSuffix(float fScale);

@@ -36,7 +36,8 @@ namespace {
 
 // Usage hours of five digits: years of use with the reminders off.
 const DWORD kHours = 99999;
-const float kScales[] = {1.0f, 1.25f};
+// The two scales up to 144 dots per inch, and those of the denser screens.
+const float kScales[] = {1.0f, 1.25f, 1.75f, 2.0f, 3.0f};
 // Deeper than any page: the height a text needs when nothing limits it.
 const float kUnbounded = 100000.0f;
 
@@ -251,7 +252,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LanguageFitTest, EveryTextFitsOnEveryPageInEveryLanguageAtBothScales)
+TEST_F(LanguageFitTest, EveryTextFitsOnEveryPageInEveryLanguageAtEveryScale)
 {
     std::vector<std::string> overflows;
     for (const ShippedLanguage& language : m_languages) {
