@@ -3,7 +3,9 @@
 // window enabled and no longer layered) and the process's peak working set,
 // against a bare dialog made from the same template, sized to the same
 // background and faded in by the same effect, but without pictures, texts or
-// controls. Both run side by side at display scale 1.0 and 1.25.
+// controls; and against the same dialog showing the page's background and one
+// line of GDI+ text, which tells the platform's own cost of drawing apart from
+// the manager's. All run side by side at display scales 1.0, 1.25 and 2.0.
 //
 // Times are taken in this process, each dialog opened and closed several
 // times (warm: pictures, fonts and GDI+ already touched). Memory is taken in
@@ -29,8 +31,10 @@
 #include "ComposedPage.h"
 #include "DialogHost.h"
 #include "DialogState.h"
+#include "DisplayScale.h"
 #include "FadeDialogEffect.h"
 #include "MessageDlg.h"
+#include "PictureAndLine.h"
 #include "ResourceCounters.h"
 #include "SkinConstants.h"
 #include "WelcomeDlg.h"
@@ -42,7 +46,7 @@ constexpr int kWarmUpRuns = 2;
 constexpr int kRuns = 15;
 constexpr int kColdRuns = 5;  // fresh processes per dialog and variant
 
-const float kScales[] = {1.0f, 1.25f};
+const float kScales[] = {1.0f, 1.25f, 2.0f};
 
 struct DialogCase {
     const char* pszName;
@@ -149,6 +153,39 @@ private:
     CFadeDialogEffect m_fade;
 };
 
+// The second baseline: the bare dialog showing the page's background picture
+// and one line of GDI+ text, composed when it opens.
+class CPictureFadeDialog : public CBareFadeDialog {
+public:
+    CPictureFadeDialog(UINT nTemplate, int nWidth, int nHeight)
+        : CBareFadeDialog(nTemplate, nWidth, nHeight), m_nWidth(nWidth), m_nHeight(nHeight)
+    {
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        const BOOL bResult = CBareFadeDialog::OnInitDialog();
+        m_picture.Compose(IsPage(g_nDialogState) ? L"BKGND_LARGE" : L"BKGND_SMALL", ::GetModuleHandleW(nullptr),
+                          g_fDisplayScale, m_nWidth, m_nHeight);
+        return bResult;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ERASEBKGND) {
+            m_picture.Paint(reinterpret_cast<HDC>(wParam));
+            return TRUE;
+        }
+        return CBareFadeDialog::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    int m_nWidth;
+    int m_nHeight;
+    CPictureAndLine m_picture;
+};
+
 template <class TDialog, class... Args>
 OpenTimes OpenOnce(Args... args)
 {
@@ -175,6 +212,17 @@ OpenTimes OpenBareDialog(int nState, int nWidth, int nHeight)
     return OpenOnce<CBareFadeDialog>(static_cast<UINT>(IsPage(nState) ? IDD_WELCOME : IDD_MESSAGE), nWidth,
                                      nHeight);
 }
+
+OpenTimes OpenPictureDialog(int nState, int nWidth, int nHeight)
+{
+    g_nDialogState = nState;
+    return OpenOnce<CPictureFadeDialog>(static_cast<UINT>(IsPage(nState) ? IDD_WELCOME : IDD_MESSAGE), nWidth,
+                                        nHeight);
+}
+
+// What a fresh process opens: the manager's dialog or one of the baselines.
+enum class Variant { kReal, kBare, kPicture };
+const wchar_t* const kVariantNames[] = {L"real", L"bare", L"picture"};
 
 // PaintPage and InitControls as OnInitDialog runs them, one after the other
 // right after binding the controls, timed on a dialog made without a loop
@@ -273,7 +321,7 @@ double OpenSampled(Args... args)
 }
 
 // The child's work: one dialog, its figures on standard output.
-int RunChild(int nState, bool bReal, float fScale, int nWidth, int nHeight)
+int RunChild(int nState, Variant variant, float fScale, int nWidth, int nHeight)
 {
     SetDialogScale(fScale);
     InitDialogTexts(L"");
@@ -283,9 +331,11 @@ int RunChild(int nState, bool bReal, float fScale, int nWidth, int nHeight)
     sample.nPeakBefore = before.PeakWorkingSetSize;
     sample.nWorkingSetBefore = before.WorkingSetSize;
     sample.nPrivateBefore = CommittedPrivateBytes();
-    if (!bReal)
-        sample.fOpenMs = OpenSampled<CBareFadeDialog>(static_cast<UINT>(IsPage(nState) ? IDD_WELCOME : IDD_MESSAGE),
-                                                      nWidth, nHeight);
+    const UINT nTemplate = static_cast<UINT>(IsPage(nState) ? IDD_WELCOME : IDD_MESSAGE);
+    if (variant == Variant::kBare)
+        sample.fOpenMs = OpenSampled<CBareFadeDialog>(nTemplate, nWidth, nHeight);
+    else if (variant == Variant::kPicture)
+        sample.fOpenMs = OpenSampled<CPictureFadeDialog>(nTemplate, nWidth, nHeight);
     else if (IsPage(nState))
         sample.fOpenMs = OpenSampled<CWelcomeDlg>();
     else
@@ -306,13 +356,13 @@ int RunChild(int nState, bool bReal, float fScale, int nWidth, int nHeight)
 
 // Runs this program again for one dialog and reads its figures; FALSE when
 // it failed.
-bool RunInChild(int nState, bool bReal, float fScale, int nWidth, int nHeight, MemorySample* pSample)
+bool RunInChild(int nState, Variant variant, float fScale, int nWidth, int nHeight, MemorySample* pSample)
 {
     wchar_t szPath[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
     wchar_t szCommand[MAX_PATH + 100];
     std::swprintf(szCommand, sizeof(szCommand) / sizeof(szCommand[0]), L"\"%ls\" -child %d %ls %.2f %d %d", szPath,
-                  nState, bReal ? L"real" : L"bare", static_cast<double>(fScale), nWidth, nHeight);
+                  nState, kVariantNames[static_cast<int>(variant)], static_cast<double>(fScale), nWidth, nHeight);
 
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE hRead = nullptr;
@@ -365,11 +415,13 @@ double Mb(double fBytes)
 struct CaseFigures {
     std::vector<OpenTimes> real;
     std::vector<OpenTimes> bare;
+    std::vector<OpenTimes> picture;
     double fPaintPageMs = 0;  // pages only: PaintPage, InitControls, the texts alone
     double fControlsMs = 0;
     double fTextsMs = 0;
     std::vector<MemorySample> realMemory;
     std::vector<MemorySample> bareMemory;
+    std::vector<MemorySample> pictureMemory;
 };
 
 template <class F>
@@ -399,13 +451,15 @@ bool MeasureScale(float fScale, CaseFigures (&figures)[std::size(kCases)])
         for (int nRun = 0; nRun < kWarmUpRuns + kRuns; ++nRun) {
             const OpenTimes real = OpenRealDialog(nState);
             const OpenTimes bare = OpenBareDialog(nState, real.nWidth, real.nHeight);
-            if (real.tReady == 0 || bare.tReady == 0) {
+            const OpenTimes picture = OpenPictureDialog(nState, real.nWidth, real.nHeight);
+            if (real.tReady == 0 || bare.tReady == 0 || picture.tReady == 0) {
                 std::fprintf(stderr, "%s did not fade in\n", kCases[i].pszName);
                 return false;
             }
             if (nRun >= kWarmUpRuns) {
                 f.real.push_back(real);
                 f.bare.push_back(bare);
+                f.picture.push_back(picture);
             }
         }
         if (IsPage(nState)) {
@@ -435,13 +489,16 @@ bool MeasureScale(float fScale, CaseFigures (&figures)[std::size(kCases)])
         for (int nRun = 0; nRun < kColdRuns; ++nRun) {
             MemorySample real;
             MemorySample bare;
-            if (!RunInChild(nState, true, fScale, nWidth, nHeight, &real)
-                || !RunInChild(nState, false, fScale, nWidth, nHeight, &bare)) {
+            MemorySample picture;
+            if (!RunInChild(nState, Variant::kReal, fScale, nWidth, nHeight, &real)
+                || !RunInChild(nState, Variant::kBare, fScale, nWidth, nHeight, &bare)
+                || !RunInChild(nState, Variant::kPicture, fScale, nWidth, nHeight, &picture)) {
                 std::fprintf(stderr, "%s: the fresh process failed\n", kCases[i].pszName);
                 return false;
             }
             f.realMemory.push_back(real);
             f.bareMemory.push_back(bare);
+            f.pictureMemory.push_back(picture);
         }
     }
     return true;
@@ -452,14 +509,16 @@ void Report(float fScale, const CaseFigures (&figures)[std::size(kCases)])
     std::printf("\n== Display scale %.2f ==\n", static_cast<double>(fScale));
     std::printf("DoModal to the end of the fade-in, median of %d runs after %d warm-up runs (ms)\n", kRuns,
                 kWarmUpRuns);
-    std::printf("%-24s %9s %9s %9s %9s\n", "", "size", "dialog", "bare", "ratio");
+    std::printf("%-24s %9s %9s %9s %9s %9s %9s\n", "", "size", "dialog", "bare", "ratio", "picture", "ratio");
     for (size_t i = 0; i < std::size(kCases); ++i) {
         const CaseFigures& f = figures[i];
         const double fReal = MedianOf(f.real, [](const OpenTimes& t) { return t.Total(); });
         const double fBare = MedianOf(f.bare, [](const OpenTimes& t) { return t.Total(); });
+        const double fPicture = MedianOf(f.picture, [](const OpenTimes& t) { return t.Total(); });
         char szSize[32];
         std::snprintf(szSize, sizeof(szSize), "%dx%d", f.real.front().nWidth, f.real.front().nHeight);
-        std::printf("%-24s %9s %9.1f %9.1f %9.2f\n", kCases[i].pszName, szSize, fReal, fBare, Ratio(fReal, fBare));
+        std::printf("%-24s %9s %9.1f %9.1f %9.2f %9.1f %9.2f\n", kCases[i].pszName, szSize, fReal, fBare,
+                    Ratio(fReal, fBare), fPicture, Ratio(fReal, fPicture));
     }
 
     std::printf("\nWhere the time goes, medians (ms), dialog / bare: DoModal to OnInitDialog (template),\n"
@@ -497,10 +556,10 @@ void Report(float fScale, const CaseFigures (&figures)[std::size(kCases)])
     }
 
     std::printf("\nOne dialog in a fresh process, median of %d processes each\n", kColdRuns);
-    std::printf("%-24s %21s %21s %21s %21s\n", "", "open, cold (ms)", "peak working set (MB)",
+    std::printf("%-24s %34s %34s %34s %34s\n", "", "open, cold (ms)", "peak working set (MB)",
                 "over start-up (MB)", "private grown (MB)");
-    std::printf("%-24s %21s %21s %21s %21s\n", "", "dialog  bare  ratio", "dialog  bare  ratio",
-                "dialog  bare  ratio", "dialog  bare  ratio");
+    std::printf("%-24s %34s %34s %34s %34s\n", "", "dialog  bare ratio   pic ratio", "dialog  bare ratio   pic ratio",
+                "dialog  bare ratio   pic ratio", "dialog  bare ratio   pic ratio");
     for (size_t i = 0; i < std::size(kCases); ++i) {
         const CaseFigures& f = figures[i];
         auto open = [](const MemorySample& s) { return s.fOpenMs; };
@@ -515,7 +574,9 @@ void Report(float fScale, const CaseFigures (&figures)[std::size(kCases)])
         for (auto value : {+open, +peak, +grown, +privateReady}) {
             const double fReal = MedianOf(f.realMemory, value);
             const double fBare = MedianOf(f.bareMemory, value);
-            std::printf("  %6.1f %6.1f %5.2f", fReal, fBare, Ratio(fReal, fBare));
+            const double fPicture = MedianOf(f.pictureMemory, value);
+            std::printf("  %6.1f %6.1f %5.2f %6.1f %5.2f", fReal, fBare, Ratio(fReal, fBare), fPicture,
+                        Ratio(fReal, fPicture));
         }
         std::printf("\n");
     }
@@ -524,7 +585,7 @@ void Report(float fScale, const CaseFigures (&figures)[std::size(kCases)])
     int nRose = 0;
     int nSamples = 0;
     for (const CaseFigures& f : figures) {
-        for (const auto* pSamples : {&f.realMemory, &f.bareMemory}) {
+        for (const auto* pSamples : {&f.realMemory, &f.bareMemory, &f.pictureMemory}) {
             for (const MemorySample& s : *pSamples) {
                 nRose += s.nPeakAfter > s.nPeakBefore;
                 ++nSamples;
@@ -542,12 +603,18 @@ int wmain(int argc, wchar_t** argv)
     // hover look starts while they fade in.
     ::SetCursorPos(0, 0);
 
-    if (argc == 7 && std::wcscmp(argv[1], L"-child") == 0)
-        return RunChild(_wtoi(argv[2]), std::wcscmp(argv[3], L"real") == 0, static_cast<float>(_wtof(argv[4])),
-                        _wtoi(argv[5]), _wtoi(argv[6]));
+    if (argc == 7 && std::wcscmp(argv[1], L"-child") == 0) {
+        Variant variant = Variant::kReal;
+        for (int i = 0; i < static_cast<int>(std::size(kVariantNames)); ++i) {
+            if (std::wcscmp(argv[3], kVariantNames[i]) == 0)
+                variant = static_cast<Variant>(i);
+        }
+        return RunChild(_wtoi(argv[2]), variant, static_cast<float>(_wtof(argv[4])), _wtoi(argv[5]), _wtoi(argv[6]));
+    }
 
     InitDialogTexts(L"");
-    std::printf("Opening the manager's dialogs against a bare dialog of the same template, window size and fade\n");
+    std::printf("Opening the manager's dialogs against a bare dialog of the same template, window size and fade,\n"
+                "and against that dialog showing the page's background and one line of GDI+ text\n");
     for (const float fScale : kScales) {
         CaseFigures figures[std::size(kCases)];
         if (!MeasureScale(fScale, figures))

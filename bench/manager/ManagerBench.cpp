@@ -2,7 +2,9 @@
 // started cold, as the service starts it, and timed from just before
 // CreateProcessW until its reminder dialog has fully faded in; beside it,
 // alternately, a program that shows one dialog of the same size with the
-// same fade and nothing else. For each start the peak working set of the
+// same fade and nothing else, and the same program showing one picture and
+// one line of GDI+ text in it (-picture), which tells the platform's own
+// cost apart from the manager's. For each start the peak working set of the
 // process at that moment; then the dialog is closed and the process must end.
 // Last, the size of the manager stripped, against its budget.
 //
@@ -69,6 +71,7 @@ std::wstring WindowsPath(const wchar_t* pszPath)
 struct Program {
     const char* pszName;
     std::wstring strPath;
+    const wchar_t* pszArgument;
     const wchar_t* pszTitle;   // the title of the dialog it shows
     bool bSingleInstance;      // wait for the previous one's session event to go
 };
@@ -149,7 +152,7 @@ bool StartOnce(const Program& program, StartSample* pSample)
         std::fprintf(stderr, "a manager is still running in this session\n");
         return false;
     }
-    std::wstring strCommand = L"\"" + program.strPath + L"\" -remind";
+    std::wstring strCommand = L"\"" + program.strPath + L"\" " + program.pszArgument;
     std::vector<wchar_t> command(strCommand.begin(), strCommand.end());
     command.push_back(L'\0');
     STARTUPINFOW startup = {};
@@ -231,7 +234,8 @@ void PrintSummaryRow(const char* pszLabel, const Summary& manager, const Summary
                 Ratio(manager.fMedian, baseline.fMedian), pszUnit);
 }
 
-void ReportStarts(const std::vector<StartSample>& manager, const std::vector<StartSample>& baseline)
+void ReportStarts(const std::vector<StartSample>& manager, const std::vector<StartSample>& baseline,
+                  const char* pszBaseline)
 {
     auto appears = [](const StartSample& s) { return s.fAppearsMs; };
     auto fadedIn = [](const StartSample& s) { return s.fFadedInMs; };
@@ -239,7 +243,7 @@ void ReportStarts(const std::vector<StartSample>& manager, const std::vector<Sta
     auto peak = [](const StartSample& s) { return Mb(static_cast<double>(s.nPeakWorkingSet)); };
     auto close = [](const StartSample& s) { return s.fCloseMs; };
 
-    std::printf("\nOver the %d runs of each (the warm-up left out)\n", kRuns);
+    std::printf("\nAgainst the %s, over the %d runs of each (the warm-up left out)\n", pszBaseline, kRuns);
     std::printf("%-36s %26s | %26s | %6s\n", "", "VentaloMgr -remind", "baseline", "ratio");
     std::printf("%-36s %8s %8s %8s | %8s %8s %8s | %6s\n", "", "median", "min", "max", "median", "min", "max",
                 "mgr/base");
@@ -271,7 +275,7 @@ void ReportStarts(const std::vector<StartSample>& manager, const std::vector<Sta
 
     const double fStartRatio = Ratio(startManager.fMedian, startBaseline.fMedian);
     const double fPeakRatio = Ratio(peakManager.fMedian, peakBaseline.fMedian);
-    std::printf("\nmanager / baseline, medians (goal: within %.1fx)\n", kRatioGoal);
+    std::printf("\nmanager / %s, medians (goal: within %.1fx)\n", pszBaseline, kRatioGoal);
     std::printf("  start to faded in   %5.2fx  %s\n", fStartRatio, fStartRatio <= kRatioGoal ? "within" : "OVER");
     std::printf("  peak working set    %5.2fx  %s\n", fPeakRatio, fPeakRatio <= kRatioGoal ? "within" : "OVER");
 }
@@ -302,9 +306,11 @@ int wmain(int argc, wchar_t** argv)
     // hover look starts while they fade in.
     ::SetCursorPos(0, 0);
 
-    const Program manager = {"VentaloMgr", WindowsPath(argv[1]), kManagerTitle, true};
-    const Program baseline = {"baseline", WindowsPath(argv[2]), kBaselineTitle, false};
-    std::printf("Cold start of VentaloMgr -remind beside a one-dialog program, alternately\n");
+    const Program manager = {"VentaloMgr", WindowsPath(argv[1]), L"-remind", kManagerTitle, true};
+    const Program baseline = {"baseline", WindowsPath(argv[2]), L"-remind", kBaselineTitle, false};
+    const Program picture = {"picture baseline", WindowsPath(argv[2]), L"-picture", kBaselineTitle, false};
+    std::printf("Cold start of VentaloMgr -remind beside a one-dialog program, bare and with one picture and\n"
+                "one line of GDI+ text (-picture), alternately\n");
     std::printf("  manager:  %ls\n  baseline: %ls\n", manager.strPath.c_str(), baseline.strPath.c_str());
     std::printf("Times from just before CreateProcessW (ms): the dialog first seen, and faded in (visible,\n"
                 "enabled, no longer layered); peak working set then (MB); the process on WM_CLOSE\n");
@@ -314,19 +320,25 @@ int wmain(int argc, wchar_t** argv)
 
     std::vector<StartSample> managerRuns;
     std::vector<StartSample> baselineRuns;
+    std::vector<StartSample> pictureRuns;
     for (int nRun = 0; nRun < kWarmUpRuns + kRuns; ++nRun) {
         StartSample managerSample;
         StartSample baselineSample;
-        if (!StartOnce(manager, &managerSample) || !StartOnce(baseline, &baselineSample))
+        StartSample pictureSample;
+        if (!StartOnce(manager, &managerSample) || !StartOnce(baseline, &baselineSample)
+            || !StartOnce(picture, &pictureSample))
             return 1;
         if (nRun >= kWarmUpRuns) {
             managerRuns.push_back(managerSample);
             baselineRuns.push_back(baselineSample);
+            pictureRuns.push_back(pictureSample);
         }
         PrintSample(RunLabel(nRun, kWarmUpRuns).c_str(), managerSample, baselineSample);
+        PrintSample("  +pic", managerSample, pictureSample);
         std::fflush(stdout);
     }
-    ReportStarts(managerRuns, baselineRuns);
+    ReportStarts(managerRuns, baselineRuns, "bare dialog");
+    ReportStarts(managerRuns, pictureRuns, "dialog with one picture and one line of text");
     ReportSize(WindowsPath(argv[3]));
     return 0;
 }
