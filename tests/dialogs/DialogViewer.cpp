@@ -1,4 +1,4 @@
-// DialogViewer -page=N [-scale=1.25] [-texts=C:\dir\] (tests only): opens a
+// DialogViewer -page=N [-scale=S] [-texts=C:\dir\] (tests only): opens a
 // page (1 to 3) or a result message (4 to 7) of the manager, on a thread of
 // its own as the manager does, and ends when the dialogs are done.
 #include <windows.h>
@@ -18,8 +18,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         const std::wstring arg = args[i];
         if (arg.rfind(L"-page=", 0) == 0)
             nState = _wtoi(arg.c_str() + 6);
-        else if (arg == L"-scale=1.25")
-            fScale = 1.25f;
+        else if (arg.rfind(L"-scale=", 0) == 0)
+            fScale = static_cast<float>(_wtof(arg.c_str() + 7));
         else if (arg.rfind(L"-texts=", 0) == 0)
             texts = arg.substr(7);
     }
