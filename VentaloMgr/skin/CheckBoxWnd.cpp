@@ -3,14 +3,18 @@
 #include <oleacc.h>
 
 #include "AccessKey.h"
+#include "DisplayScale.h"
 #include "FocusCue.h"
 #include "ScopedHandles.h"
 #include "SkinAccessible.h"
 
 BOOL CCheckBoxWnd::CreateOver(HWND hOwner, UINT nId, const RECT& rcCheckBox, LPCWSTR pszLabel)
 {
+    // The ring runs just outside the check box's area, so that it never
+    // touches the box's light outline.
     RECT rc = rcCheckBox;
-    ::InflateRect(&rc, 1, 1);
+    const SIZE ring = FocusCueThickness(g_fDisplayScale);
+    ::InflateRect(&rc, ring.cx, ring.cy);
     if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, CWnd::FromHandle(hOwner), nId))
         return FALSE;
     m_strLabel = pszLabel;
@@ -42,7 +46,7 @@ void CCheckBoxWnd::OnPaint()
         return;
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
-    DrawFocusCue(paint.get().ps.hdc, rc);
+    DrawFocusCue(paint.get().ps.hdc, InsideDialogEdge(m_hWnd, rc, g_fDisplayScale), g_fDisplayScale);
 }
 
 void CCheckBoxWnd::RepaintOwnerUnderneath()

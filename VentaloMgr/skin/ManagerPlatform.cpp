@@ -14,6 +14,7 @@ const ManagerPlatform g_systemManagerPlatform = {
     ReadScreenDpi,    Gdiplus::DllExports::GdipCreateFontFamilyFromName,
     Gdiplus::DllExports::GdipDrawString, Gdiplus::DllExports::GdipMeasureString,
     GetUserDefaultUILanguage, CreateThread, ExitProcess, SetForegroundWindow, FlashWindowEx,
+    SystemParametersInfoW,
 };
 
 ManagerPlatform g_managerPlatform = g_systemManagerPlatform;
