@@ -68,10 +68,17 @@ WINDOW_EDGE = rgb("#22292C")         # one-pixel frame round the window
 EMBLEM_BLUE = rgb("#5E93AD")
 
 # Button plates: (gradient top, gradient bottom, border, soft edge).
-PLATE_NORMAL = (rgb("#5E90A7"), rgb("#49758E"), rgb("#305162"), rgb("#223944"))
-PLATE_HOVER = (rgb("#6399AF"), rgb("#4C7D94"), rgb("#315769"), rgb("#223E4A"))
-PLATE_DOWN = (rgb("#3C6174"), rgb("#446B80"), rgb("#1F3647"), rgb("#13232C"))
-PLATE_DISABLE = (rgb("#717D83"), rgb("#5F6A70"), rgb("#475056"), rgb("#333A3F"))
+# The white captions (silver when disabled) stand at 4.5:1 or more against
+# every tone of the face: each plate is darkened evenly in linear light, so
+# it keeps its hue, until its gradient's top reaches that ratio; the normal
+# plate further (5.6:1), so that hovering still lightens it clearly, and the
+# pressed one by the normal plate's factor, so that it stays darker.  The
+# disabled plate's silver caption needs a darker grey, taken well below the
+# page's tone so that the plate still stands out from the page.
+PLATE_NORMAL = (rgb("#466C7E"), rgb("#35586B"), rgb("#223C49"), rgb("#172932"))
+PLATE_HOVER = (rgb("#4F7B8D"), rgb("#3C6477"), rgb("#264554"), rgb("#19303A"))
+PLATE_DOWN = (rgb("#2B4857"), rgb("#325060"), rgb("#152734"), rgb("#0C181F"))
+PLATE_DISABLE = (rgb("#363C3F"), rgb("#2C3235"), rgb("#1F2427"), rgb("#15181B"))
 
 # Caption buttons (close, minimise): a plate that hangs from the top edge.
 CAPTION_BTN_HOVER = (rgb("#275F6F"), rgb("#1C4D5B"))
@@ -81,12 +88,15 @@ CAPTION_BTN_DOWN = (rgb("#132C39"), rgb("#16303C"))
 LIST_ROW = rgb("#35454B")
 LIST_EDGE = rgb("#2A383D")
 LIST_BOTTOM_FACE = rgb("#3A4A50")
-LIST_HILITE_TOP = rgb("#4886A8")
-LIST_HILITE_BOTTOM = rgb("#3E7492")
+# the hovered row, dark enough for the white item text at 4.5:1
+LIST_HILITE_TOP = rgb("#417A9A")
+LIST_HILITE_BOTTOM = rgb("#386A85")
 
-# Check box strip.
-CHECK_FRAME = rgb("#78A4A2")
-CHECK_FRAME_HOT = rgb("#9CCACA")
+# Check box strip.  The unticked box's outline, blended over the page at
+# CHECK_FRAME_ALPHA, stands at 3:1 or more against the lightest page tone
+# behind it.
+CHECK_FRAME = rgb("#92C7C4")
+CHECK_FRAME_HOT = rgb("#A9DBDB")
 CHECK_PRESSED_FRAME = rgb("#588A91")
 CHECK_INSET = rgb("#4A6666")
 CHECK_PRESSED_INSET = rgb("#2C4650")
