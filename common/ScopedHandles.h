@@ -103,6 +103,9 @@ typedef CScopedHandle<NullHandleTraits<HDESK, CloseDesktop>> CDesktopHandle;
 typedef CScopedHandle<NullHandleTraits<HLOCAL, LocalFree>> CLocalMemory;
 // A SID from AllocateAndInitializeSid.
 typedef CScopedHandle<NullHandleTraits<PSID, FreeSid>> CAllocatedSid;
+// A window the owner made on its own thread with CreateWindowEx and no
+// framework object behind it; destroying it destroys its children too.
+typedef CScopedHandle<NullHandleTraits<HWND, DestroyWindow>> CWindowHandle;
 
 // Two-field resources: the handle and what its release needs besides it.
 // Each converts to the context it stands for, so that get() can be handed

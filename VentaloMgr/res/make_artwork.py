@@ -12,6 +12,13 @@ sizes, come from pictures.txt; this script knows how to draw each of them.
 The output is deterministic (no randomness, no timestamps, no PNG text
 chunks), so a rerun that changes nothing leaves git with nothing to show.
 
+Every picture is drawn once for each set of pictures.txt: at the design
+size, and at two and three times it into the directories 2x and 3x, for
+screens set to a larger scale.  Each set is drawn at its own size, with
+every length of the drawing (radii, insets, lines, glyphs) times the
+set's factor, so a one-pixel line of the design is k pixels wide in the
+set k times larger.
+
 The dialog has no system caption and paints itself from these pictures,
 with its own white text on top.  That is why the pictures carry no words,
 keep the text area of the backgrounds calm, and are sized to the pixel:
@@ -61,10 +68,17 @@ WINDOW_EDGE = rgb("#22292C")         # one-pixel frame round the window
 EMBLEM_BLUE = rgb("#5E93AD")
 
 # Button plates: (gradient top, gradient bottom, border, soft edge).
-PLATE_NORMAL = (rgb("#5E90A7"), rgb("#49758E"), rgb("#305162"), rgb("#223944"))
-PLATE_HOVER = (rgb("#6399AF"), rgb("#4C7D94"), rgb("#315769"), rgb("#223E4A"))
-PLATE_DOWN = (rgb("#3C6174"), rgb("#446B80"), rgb("#1F3647"), rgb("#13232C"))
-PLATE_DISABLE = (rgb("#717D83"), rgb("#5F6A70"), rgb("#475056"), rgb("#333A3F"))
+# The white captions (silver when disabled) stand at 4.5:1 or more against
+# every tone of the face: each plate is darkened evenly in linear light, so
+# it keeps its hue, until its gradient's top reaches that ratio; the normal
+# plate further (5.6:1), so that hovering still lightens it clearly, and the
+# pressed one by the normal plate's factor, so that it stays darker.  The
+# disabled plate's silver caption needs a darker grey, taken well below the
+# page's tone so that the plate still stands out from the page.
+PLATE_NORMAL = (rgb("#466C7E"), rgb("#35586B"), rgb("#223C49"), rgb("#172932"))
+PLATE_HOVER = (rgb("#4F7B8D"), rgb("#3C6477"), rgb("#264554"), rgb("#19303A"))
+PLATE_DOWN = (rgb("#2B4857"), rgb("#325060"), rgb("#152734"), rgb("#0C181F"))
+PLATE_DISABLE = (rgb("#363C3F"), rgb("#2C3235"), rgb("#1F2427"), rgb("#15181B"))
 
 # Caption buttons (close, minimise): a plate that hangs from the top edge.
 CAPTION_BTN_HOVER = (rgb("#275F6F"), rgb("#1C4D5B"))
@@ -74,12 +88,15 @@ CAPTION_BTN_DOWN = (rgb("#132C39"), rgb("#16303C"))
 LIST_ROW = rgb("#35454B")
 LIST_EDGE = rgb("#2A383D")
 LIST_BOTTOM_FACE = rgb("#3A4A50")
-LIST_HILITE_TOP = rgb("#4886A8")
-LIST_HILITE_BOTTOM = rgb("#3E7492")
+# the hovered row, dark enough for the white item text at 4.5:1
+LIST_HILITE_TOP = rgb("#417A9A")
+LIST_HILITE_BOTTOM = rgb("#386A85")
 
-# Check box strip.
-CHECK_FRAME = rgb("#78A4A2")
-CHECK_FRAME_HOT = rgb("#9CCACA")
+# Check box strip.  The unticked box's outline, blended over the page at
+# CHECK_FRAME_ALPHA, stands at 3:1 or more against the lightest page tone
+# behind it.
+CHECK_FRAME = rgb("#92C7C4")
+CHECK_FRAME_HOT = rgb("#A9DBDB")
 CHECK_PRESSED_FRAME = rgb("#588A91")
 CHECK_INSET = rgb("#4A6666")
 CHECK_PRESSED_INSET = rgb("#2C4650")
@@ -247,25 +264,31 @@ def hub_dot_mask(size, centre, radius):
 CAPTION_HEIGHT = 42
 
 
-def background(size, body_top, body_bottom):
+def band(d, x0, y0, x1, y1, colour):
+    """Fills the pixels x0..x1, y0..y1 (inclusive) with an opaque colour:
+    a one-pixel line of the design size is a band k pixels wide in the
+    set drawn k times larger."""
+    d.rectangle([x0, y0, x1, y1], fill=colour + (255,))
+
+
+def background(size, body_top, body_bottom, k):
     w, h = size
-    body = vgradient(size, body_top, body_bottom, CAPTION_HEIGHT + 1, h - 1)
-    caption = vgradient((w, CAPTION_HEIGHT), CAPTION_TOP, CAPTION_BOTTOM)
+    caption_height = CAPTION_HEIGHT * k
+    body = vgradient(size, body_top, body_bottom, caption_height + k, h - 1)
+    caption = vgradient((w, caption_height), CAPTION_TOP, CAPTION_BOTTOM)
     body.paste(caption, (0, 0))
     d = ImageDraw.Draw(body)
     # a crisp step between caption and body: dark line, then a light one
-    d.line([(0, CAPTION_HEIGHT - 1), (w - 1, CAPTION_HEIGHT - 1)],
-           fill=CAPTION_SHADOW + (255,))
-    d.line([(0, CAPTION_HEIGHT), (w - 1, CAPTION_HEIGHT)],
-           fill=CAPTION_LIGHT + (255,))
+    band(d, 0, caption_height - k, w - 1, caption_height - 1, CAPTION_SHADOW)
+    band(d, 0, caption_height, w - 1, caption_height + k - 1, CAPTION_LIGHT)
 
     # emblem at the left of the caption band, where a title bar icon sits
-    em = fan_mask(size, (24.5, 21.0), 11.0, 5, 2.6, 1.6)
+    em = fan_mask(size, (24.5 * k, 21.0 * k), 11.0 * k, 5, 2.6 * k, 1.6 * k)
     body = Image.alpha_composite(body, paint(size, EMBLEM_BLUE, em))
 
     # the window has no system frame, so it draws its own edge
     d = ImageDraw.Draw(body)
-    d.rectangle([0, 0, w - 1, h - 1], outline=WINDOW_EDGE + (255,))
+    d.rectangle([0, 0, w - 1, h - 1], outline=WINDOW_EDGE + (255,), width=k)
     return body
 
 
@@ -277,30 +300,32 @@ PLATE_SIDE = 4         # transparent margin left and right of the plate
 PLATE_TOP = 6          # ... above it
 
 
-def plate(size, plate_height, colours):
+def plate(size, plate_height, colours, k):
     """A rounded plate with a soft rim and a top highlight; the dialog
     writes the caption over its centre."""
     w, h = size
     top, bottom, border, soft = colours
-    box = (PLATE_SIDE, PLATE_TOP, w - PLATE_SIDE, PLATE_TOP + plate_height)
+    radius = PLATE_RADIUS * k
+    box = (PLATE_SIDE * k, PLATE_TOP * k, w - PLATE_SIDE * k,
+           (PLATE_TOP + plate_height) * k)
     x0, y0, x1, y1 = box
 
     # Soft rim: two faint steps round the plate, deeper below it, so the
     # plate seems to sit a little above the page without a hard outline.
-    near = rounded_mask(size, (x0 - 1, y0 - 1, x1 + 1, y1 + 2),
-                        PLATE_RADIUS + 1)
-    far = rounded_mask(size, (x0 - 2, y0 - 1, x1 + 2, y1 + 3),
-                       PLATE_RADIUS + 0.5)
+    near = rounded_mask(size, (x0 - 1 * k, y0 - 1 * k, x1 + 1 * k, y1 + 2 * k),
+                        radius + 1 * k)
+    far = rounded_mask(size, (x0 - 2 * k, y0 - 1 * k, x1 + 2 * k, y1 + 3 * k),
+                       radius + 0.5 * k)
     rim = ImageChops.lighter(scale_mask(near, 0.5), scale_mask(far, 0.2))
 
-    body = rounded_mask(size, box, PLATE_RADIUS)
-    face = vgradient(size, top, bottom, y0, y1 - 1)
-    edge = ring_mask(size, box, PLATE_RADIUS)
+    body = rounded_mask(size, box, radius)
+    face = vgradient(size, top, bottom, y0, y1 - k)
+    edge = ring_mask(size, box, radius, k)
 
     # a faint one-pixel highlight just under the top border, stopping
     # where the corners start to curve
     glint = supersampled(size, lambda d, s: draw_rounded(
-        d, s, (x0 + PLATE_RADIUS, y0 + 1, x1 - PLATE_RADIUS, y0 + 2), 0))
+        d, s, (x0 + radius, y0 + 1 * k, x1 - radius, y0 + 2 * k), 0))
     glint = scale_mask(glint, 0.35)
 
     return stack(size,
@@ -310,24 +335,24 @@ def plate(size, plate_height, colours):
                  paint(size, WHITE, glint))
 
 
-def combo_face(size, plate_height, colours):
+def combo_face(size, plate_height, colours, k):
     """The closed combo box: a plate with a divider and a drop-down arrow
     at the right; the dialog writes the selected item on the left part."""
     w, h = size
-    im = plate(size, plate_height, colours)
+    im = plate(size, plate_height, colours, k)
     top, border = colours[0], colours[2]
-    y0, y1 = PLATE_TOP, PLATE_TOP + plate_height
+    y0, y1 = PLATE_TOP * k, (PLATE_TOP + plate_height) * k
     # an engraved divider: a dark line with a light one beside it
-    divider_x = w - PLATE_SIDE - 27
+    divider_x = w - (PLATE_SIDE + 27) * k
     d = ImageDraw.Draw(im)
-    d.line([(divider_x, y0 + 5), (divider_x, y1 - 6)], fill=border + (255,))
-    d.line([(divider_x + 1, y0 + 5), (divider_x + 1, y1 - 6)],
-           fill=tuple(min(255, c + 22) for c in top) + (255,))
+    band(d, divider_x, y0 + 5 * k, divider_x + k - 1, y1 - 5 * k - 1, border)
+    band(d, divider_x + k, y0 + 5 * k, divider_x + 2 * k - 1, y1 - 5 * k - 1,
+         tuple(min(255, c + 22) for c in top))
 
     # downward chevron centred in the right segment
-    cx = (divider_x + 2 + w - PLATE_SIDE) / 2.0
-    cy = (y0 + y1) / 2.0 + 0.5
-    half, rise, stroke = 4.0, 3.5, 1.6
+    cx = (divider_x + 2 * k + w - PLATE_SIDE * k) / 2.0
+    cy = (y0 + y1) / 2.0 + 0.5 * k
+    half, rise, stroke = 4.0 * k, 3.5 * k, 1.6 * k
 
     def chevron(d, s):
         pts = [(cx - half, cy - rise / 2), (cx, cy + rise / 2),
@@ -342,12 +367,14 @@ def combo_face(size, plate_height, colours):
 # --------------------------------------------------------------------------
 # Caption buttons: close and minimise, in the top right corner.
 
-def close_glyph(size):
-    # Centred on a pixel centre (half a pixel left of the middle of the
-    # even width) so both diagonals run through whole pixels and stay sharp.
+def close_glyph(size, k):
+    # Centred on a pixel centre of the design size (half a pixel left of the
+    # middle of the even width) so both diagonals run through whole pixels
+    # and stay sharp; the larger sets draw the same cross k times larger.
     w, h = size
-    cx, cy = (w - 1) // 2 + 0.5, (h - 1) // 2 + 0.5
-    arm, stroke = 4.0, 1.6
+    cx = ((w // k - 1) // 2 + 0.5) * k
+    cy = ((h // k - 1) // 2 + 0.5) * k
+    arm, stroke = 4.0 * k, 1.6 * k
 
     def draw(d, s):
         for sx in (-1, 1):
@@ -358,90 +385,106 @@ def close_glyph(size):
     return supersampled(size, draw)
 
 
-def min_glyph(size):
-    # pixel aligned so it stays crisp: 9 x 2 pixels, centred
+def min_glyph(size, k):
+    # pixel aligned so it stays crisp: 9 x 2 pixels of the design size,
+    # centred
     w, h = size
-    x0, y0 = (w - 9) // 2, h // 2
-    return pixel_mask(size, [(x, y) for x in range(x0, x0 + 9)
-                             for y in (y0, y0 + 1)])
+    x0, y0 = (w // k - 9) // 2 * k, h // k // 2 * k
+    return pixel_mask(size, [(x, y) for x in range(x0, x0 + 9 * k)
+                             for y in range(y0, y0 + 2 * k)])
 
 
-def caption_plate(size, colours):
+def caption_plate(size, colours, k):
     """A plate filling the button, with a rounded lower-left corner and a
     half transparent bottom row so it melts into the page."""
     w, h = size
     top, bottom = colours
-    mask = rounded_mask(size, (0, 0, w, h), 7.5,
+    mask = rounded_mask(size, (0, 0, w, h), 7.5 * k,
                         corners=(False, False, False, True))
     soft = Image.new("L", size, 255)
-    ImageDraw.Draw(soft).line([(0, h - 1), (w - 1, h - 1)], fill=110)
+    ImageDraw.Draw(soft).rectangle([0, h - k, w - 1, h - 1], fill=110)
     mask = ImageChops.multiply(mask, soft)
     return paint(size, vgradient(size, top, bottom), mask)
 
 
-def caption_button(size, glyph, plate_colours=None, glyph_colour=WHITE):
+def caption_button(size, k, glyph, plate_colours=None, glyph_colour=WHITE):
     """At rest just the glyph on a clear picture; hovered or pressed, the
     glyph on a plate."""
-    mask = glyph(size)
+    mask = glyph(size, k)
     if plate_colours is None:
         return paint(size, glyph_colour, mask)
-    return stack(size, caption_plate(size, plate_colours),
+    return stack(size, caption_plate(size, plate_colours, k),
                  paint(size, glyph_colour, mask))
 
 
 # --------------------------------------------------------------------------
 # Drop-down list rows.
 
-def list_row(size, top, bottom):
+def list_row(size, top, bottom, k):
     w, h = size
     im = vgradient(size, top, bottom)
     d = ImageDraw.Draw(im)
     # the list's own left and right border runs through every row
-    d.line([(0, 0), (0, h - 1)], fill=LIST_EDGE + (255,))
-    d.line([(w - 1, 0), (w - 1, h - 1)], fill=LIST_EDGE + (255,))
+    band(d, 0, 0, k - 1, h - 1, LIST_EDGE)
+    band(d, w - k, 0, w - 1, h - 1, LIST_EDGE)
     return im
 
 
-def list_bottom(size):
-    im = list_row(size, LIST_ROW, LIST_ROW)
+def list_bottom(size, k):
+    im = list_row(size, LIST_ROW, LIST_ROW, k)
     w, h = size
     d = ImageDraw.Draw(im)
     # close the list with a darker last line; the rows above it are a
     # shade lighter so the strip as a whole keeps the row tone
-    for y in range(h - 1):
-        d.line([(1, y), (w - 2, y)], fill=LIST_BOTTOM_FACE + (255,))
-    d.line([(0, h - 1), (w - 1, h - 1)], fill=LIST_EDGE + (255,))
+    band(d, k, 0, w - k - 1, h - k - 1, LIST_BOTTOM_FACE)
+    band(d, 0, h - k, w - 1, h - 1, LIST_EDGE)
     return im
 
 
 # --------------------------------------------------------------------------
-# Check box strip: six 13 x 12 cells, by state index
+# Check box strip: six 13 x 12 cells of the design size, by state index
 #   0 unchecked, 1 checked, 2 unchecked hot, 3 checked hot,
 #   4 unchecked pressed, 5 checked pressed.
 
 CHECK_CELL = (13, 12)
 CHECK_BOX = (1, 1, 12, 12)       # the box inside a cell, x0 y0 x1 y1
-# A tick drawn pixel by pixel so it stays sharp at this size, relative to
-# the top-left of the box's 7 x 7 inside.
-TICK = [
-    "......#",
-    ".....##",
-    "#...##.",
-    "##.##..",
-    ".###...",
-    "..#....",
-    ".......",
-]
+# The tick's centre line, relative to the top-left of the box's 7 x 7
+# inside, in pixel-edge coordinates of the design size: down from the left,
+# then up to the top right.  Each column of pixels takes the pixels whose
+# centres lie within one design pixel above or below the line, so the tick
+# is a staircase of whole pixels at every size (two pixels tall a column at
+# the design size, with steps of one pixel in the larger sets) and never
+# blurs.
+TICK_LINE = ((0.5, 3.0), (2.5, 5.0), (6.5, 1.0))
+TICK_COLUMNS = 7
 
 
-def check_cell(state):
-    """One 13 x 12 cell of the strip for the given state index."""
+def tick_pixels(k):
+    """The tick's pixels for the set drawn k times larger, relative to the
+    top-left of the box's inside."""
+    (ax, ay), (vx, vy), (bx, by) = [(x * k, y * k) for x, y in TICK_LINE]
+    pixels = []
+    for x in range(TICK_COLUMNS * k):
+        c = x + 0.5
+        if c <= vx:
+            y = ay + (vy - ay) * (c - ax) / (vx - ax)
+        else:
+            y = vy + (by - vy) * (c - vx) / (bx - vx)
+        pixels += [(x, row) for row in range(TICK_COLUMNS * k)
+                   if y - k <= row + 0.5 < y + k]
+    return pixels
+
+
+def check_cell(state, k):
+    """One cell of the strip, 13 x 12 design pixels, for the given state
+    index."""
+    cell = (CHECK_CELL[0] * k, CHECK_CELL[1] * k)
     checked = state % 2 == 1
     kind = state // 2  # 0 normal, 1 hot, 2 pressed
-    bx0, by0, bx1, by1 = CHECK_BOX
+    bx0, by0, bx1, by1 = [v * k for v in CHECK_BOX]
 
     def square(inset):
-        m = Image.new("L", CHECK_CELL, 0)
+        m = Image.new("L", cell, 0)
         ImageDraw.Draw(m).rectangle(
             [bx0 + inset, by0 + inset, bx1 - 1 - inset, by1 - 1 - inset],
             fill=255)
@@ -449,52 +492,55 @@ def check_cell(state):
 
     outline = square(0)
     # clip the four corner pixels so the box looks softened, not boxy
-    for x, y in ((bx0, by0), (bx1 - 1, by0), (bx0, by1 - 1),
-                 (bx1 - 1, by1 - 1)):
-        outline.putpixel((x, y), 0)
-    inset = square(1)
-    inside = square(2)
+    for x, y in ((bx0, by0), (bx1 - k, by0), (bx0, by1 - k),
+                 (bx1 - k, by1 - k)):
+        ImageDraw.Draw(outline).rectangle([x, y, x + k - 1, y + k - 1],
+                                          fill=0)
+    inset = square(k)
+    inside = square(2 * k)
     outer_ring = ImageChops.subtract(outline, inset)
     inner_ring = ImageChops.subtract(inset, inside)
 
-    tick = pixel_mask(CHECK_CELL, [
-        (bx0 + 2 + x, by0 + 2 + y)
-        for y, row in enumerate(TICK) for x, c in enumerate(row) if c == "#"])
+    tick = pixel_mask(cell, [(bx0 + 2 * k + x, by0 + 2 * k + y)
+                             for x, y in tick_pixels(k)])
 
     if kind == 2:
         # pressed: drawn fully opaque over the page tone
-        layers = [Image.new("RGBA", CHECK_CELL, CHECK_PRESSED_GROUND + (255,)),
-                  paint(CHECK_CELL, CHECK_PRESSED_FRAME, outer_ring),
-                  paint(CHECK_CELL, CHECK_PRESSED_INSET, inner_ring),
-                  paint(CHECK_CELL, CHECK_PRESSED_FILL, inside)]
+        layers = [Image.new("RGBA", cell, CHECK_PRESSED_GROUND + (255,)),
+                  paint(cell, CHECK_PRESSED_FRAME, outer_ring),
+                  paint(cell, CHECK_PRESSED_INSET, inner_ring),
+                  paint(cell, CHECK_PRESSED_FILL, inside)]
     else:
         # a light frame with a darker inset line inside it, both a little
         # see-through so they take on the page tone; the inside stays clear
         frame = CHECK_FRAME_HOT if kind == 1 else CHECK_FRAME
         alpha = CHECK_FRAME_ALPHA / 255.0
-        layers = [paint(CHECK_CELL, frame, scale_mask(outer_ring, alpha)),
-                  paint(CHECK_CELL, CHECK_INSET, scale_mask(inner_ring, alpha))]
+        layers = [paint(cell, frame, scale_mask(outer_ring, alpha)),
+                  paint(cell, CHECK_INSET, scale_mask(inner_ring, alpha))]
     if checked:
-        layers.append(paint(CHECK_CELL, CHECK_TICK, tick))
-    return stack(CHECK_CELL, *layers)
+        layers.append(paint(cell, CHECK_TICK, tick))
+    return stack(cell, *layers)
 
 
-def check_strip(size):
+def check_strip(size, k):
     # the tick and the box are drawn pixel by pixel for this cell size
-    w, h = CHECK_CELL
+    w, h = CHECK_CELL[0] * k, CHECK_CELL[1] * k
     if size != (w * 6, h):
         raise ValueError("the check box strip is six %d x %d cells, not %d x %d"
                          % ((w, h) + size))
     strip = Image.new("RGBA", size, (0, 0, 0, 0))
     for state in range(6):
-        strip.paste(check_cell(state), (state * w, 0))
+        strip.paste(check_cell(state, k), (state * w, 0))
     return strip
 
 
 # --------------------------------------------------------------------------
 # Application icon.
 
-ICON_SIZES = (16, 32, 48, 256)
+# Every size Windows asks for from 100 % to 300 %: the small icon (16 at
+# 100 %, 20, 24, 32, 40, 48 up to 300 %), the large one (32 at 100 % up to 96)
+# and the big tiles and lists (256).
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 96, 256)
 
 
 def icon_image(n):
@@ -578,37 +624,40 @@ def write_icon(path, images):
 # part of the drawing.
 
 def drawings():
+    """Each picture's drawing: called with the size (the table's size times
+    k) and k, the factor of the set it is drawn for."""
     return {
-        "BKGND_LARGE": lambda size: background(size, *BODY_LARGE),
-        "BKGND_SMALL": lambda size: background(size, *BODY_SMALL),
+        "BKGND_LARGE": lambda size, k: background(size, *BODY_LARGE, k),
+        "BKGND_SMALL": lambda size, k: background(size, *BODY_SMALL, k),
 
-        "BTN_CLOSE_NORMAL": lambda size: caption_button(
-            size, close_glyph, None, GLYPH_GREY),
-        "BTN_CLOSE_HOVER": lambda size: caption_button(
-            size, close_glyph, CAPTION_BTN_HOVER),
-        "BTN_CLOSE_DOWN": lambda size: caption_button(
-            size, close_glyph, CAPTION_BTN_DOWN, GLYPH_PRESSED),
-        "BTN_MIN_NORMAL": lambda size: caption_button(
-            size, min_glyph, None, GLYPH_GREY),
-        "BTN_MIN_HOVER": lambda size: caption_button(
-            size, min_glyph, CAPTION_BTN_HOVER),
-        "BTN_MIN_DOWN": lambda size: caption_button(
-            size, min_glyph, CAPTION_BTN_DOWN, GLYPH_PRESSED),
+        "BTN_CLOSE_NORMAL": lambda size, k: caption_button(
+            size, k, close_glyph, None, GLYPH_GREY),
+        "BTN_CLOSE_HOVER": lambda size, k: caption_button(
+            size, k, close_glyph, CAPTION_BTN_HOVER),
+        "BTN_CLOSE_DOWN": lambda size, k: caption_button(
+            size, k, close_glyph, CAPTION_BTN_DOWN, GLYPH_PRESSED),
+        "BTN_MIN_NORMAL": lambda size, k: caption_button(
+            size, k, min_glyph, None, GLYPH_GREY),
+        "BTN_MIN_HOVER": lambda size, k: caption_button(
+            size, k, min_glyph, CAPTION_BTN_HOVER),
+        "BTN_MIN_DOWN": lambda size, k: caption_button(
+            size, k, min_glyph, CAPTION_BTN_DOWN, GLYPH_PRESSED),
 
-        "BTN_STANDARD_NORMAL": lambda size: plate(size, 26, PLATE_NORMAL),
-        "BTN_STANDARD_HOVER": lambda size: plate(size, 26, PLATE_HOVER),
-        "BTN_STANDARD_DOWN": lambda size: plate(size, 26, PLATE_DOWN),
-        "BTN_STANDARD_DISABLE": lambda size: plate(size, 26, PLATE_DISABLE),
-        "BTN_LONG_NORMAL": lambda size: plate(size, 27, PLATE_NORMAL),
-        "BTN_LONG_HOVER": lambda size: plate(size, 27, PLATE_HOVER),
-        "BTN_LONG_DOWN": lambda size: plate(size, 27, PLATE_DOWN),
+        "BTN_STANDARD_NORMAL": lambda size, k: plate(size, 26, PLATE_NORMAL, k),
+        "BTN_STANDARD_HOVER": lambda size, k: plate(size, 26, PLATE_HOVER, k),
+        "BTN_STANDARD_DOWN": lambda size, k: plate(size, 26, PLATE_DOWN, k),
+        "BTN_STANDARD_DISABLE": lambda size, k: plate(size, 26, PLATE_DISABLE,
+                                                      k),
+        "BTN_LONG_NORMAL": lambda size, k: plate(size, 27, PLATE_NORMAL, k),
+        "BTN_LONG_HOVER": lambda size, k: plate(size, 27, PLATE_HOVER, k),
+        "BTN_LONG_DOWN": lambda size, k: plate(size, 27, PLATE_DOWN, k),
 
-        "CBX_NORMAL": lambda size: combo_face(size, 27, PLATE_NORMAL),
-        "CBX_HOVER": lambda size: combo_face(size, 27, PLATE_HOVER),
-        "CBX_CLICK": lambda size: combo_face(size, 27, PLATE_DOWN),
-        "CBX_CON_BG": lambda size: list_row(size, LIST_ROW, LIST_ROW),
-        "CBX_CON_HOVER": lambda size: list_row(size, LIST_HILITE_TOP,
-                                               LIST_HILITE_BOTTOM),
+        "CBX_NORMAL": lambda size, k: combo_face(size, 27, PLATE_NORMAL, k),
+        "CBX_HOVER": lambda size, k: combo_face(size, 27, PLATE_HOVER, k),
+        "CBX_CLICK": lambda size, k: combo_face(size, 27, PLATE_DOWN, k),
+        "CBX_CON_BG": lambda size, k: list_row(size, LIST_ROW, LIST_ROW, k),
+        "CBX_CON_HOVER": lambda size, k: list_row(size, LIST_HILITE_TOP,
+                                                  LIST_HILITE_BOTTOM, k),
         "CBX_CON_BOTTOM": list_bottom,
 
         "CHX_CHECK": check_strip,
@@ -616,19 +665,23 @@ def drawings():
 
 
 def main(out_dir=HERE):
-    pictures = picture_table.read_pictures(HERE)
+    pictures, factors = picture_table.read_table(HERE)
     draw = drawings()
     differences = picture_table.key_differences(
         "make_artwork.py drawings", draw, [p.name for p in pictures])
     if differences:
         sys.exit("\n".join(differences))
-    os.makedirs(out_dir, exist_ok=True)
-    for picture in pictures:
-        size = (picture.width, picture.height)
-        im = draw[picture.name](size)
-        assert im.mode == "RGBA" and im.size == size, picture.name
-        with open(os.path.join(out_dir, picture.name + ".png"), "wb") as f:
-            f.write(png_bytes(im))
+    # Every set is drawn at its own size, never enlarged from a smaller one,
+    # so its edges are as sharp as the design size's.
+    for k in factors:
+        set_dir = os.path.join(out_dir, picture_table.set_directory(k))
+        os.makedirs(set_dir, exist_ok=True)
+        for picture in pictures:
+            size = (picture.width * k, picture.height * k)
+            im = draw[picture.name](size, k)
+            assert im.mode == "RGBA" and im.size == size, picture.name
+            with open(os.path.join(set_dir, picture.name + ".png"), "wb") as f:
+                f.write(png_bytes(im))
     write_icon(os.path.join(out_dir, "VentaloMgr.ico"),
                [icon_image(n) for n in ICON_SIZES])
 

@@ -3,17 +3,20 @@
 #include <oleacc.h>
 
 #include "AccessKey.h"
+#include "DisplayScale.h"
 #include "FocusCue.h"
 #include "ScopedHandles.h"
 #include "SkinAccessible.h"
 
 namespace {
 
-// The window reaches one pixel beyond the box and its label each way.
+// The ring runs just outside the check box's area, so that it never touches
+// the box's light outline: the window reaches that far beyond it each way.
 RECT WindowRectOver(const RECT& rcCheckBox)
 {
     RECT rc = rcCheckBox;
-    ::InflateRect(&rc, 1, 1);
+    const SIZE ring = FocusCueThickness(g_fDisplayScale);
+    ::InflateRect(&rc, ring.cx, ring.cy);
     return rc;
 }
 
@@ -61,7 +64,7 @@ void CCheckBoxWnd::OnPaint()
         return;
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
-    DrawFocusCue(paint.get().ps.hdc, rc);
+    DrawFocusCue(paint.get().ps.hdc, InsideDialogEdge(m_hWnd, rc, g_fDisplayScale), g_fDisplayScale);
 }
 
 void CCheckBoxWnd::RepaintOwnerUnderneath()

@@ -13,9 +13,9 @@
 
 class CCheckBoxWnd : public CWnd {
 public:
-    // A visible child of hOwner over rcCheckBox (owner client pixels), first
-    // in the tab order, named by the label, whose access key the window text
-    // keeps (AccessKey.h).
+    // A visible child of hOwner over rcCheckBox (owner client pixels) and
+    // the focus ring's thickness round it, first in the tab order, named by
+    // the label, whose access key the window text keeps (AccessKey.h).
     BOOL CreateOver(HWND hOwner, UINT nId, const RECT& rcCheckBox, LPCWSTR pszLabel);
     // Over another rectangle, as the page is composed at another scale.
     void PlaceOver(const RECT& rcCheckBox);

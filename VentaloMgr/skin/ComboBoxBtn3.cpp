@@ -238,7 +238,7 @@ void CComboBoxBtn3::OnPaint()
     if (ShowsFocusCue(m_hWnd)) {
         const int nInset = ScaledSize(kFocusCueInset, g_fDisplayScale);
         RECT rc = {nInset, nInset, m_nWidth - nInset, m_nHeight - nInset};
-        DrawFocusCue(dc.GetSafeHdc(), rc);
+        DrawFocusCue(dc.GetSafeHdc(), rc, g_fDisplayScale);
     }
 }
 

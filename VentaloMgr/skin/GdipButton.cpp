@@ -121,7 +121,7 @@ void CGdipButton::DrawItem(LPDRAWITEMSTRUCT pItem)
     if ((pItem->itemState & ODS_FOCUS) && FocusCuesShown(m_hWnd)) {
         const int nInset = ScaledSize(kFocusCueInset, m_fScale);
         ::InflateRect(&rcClient, -nInset, -nInset);
-        DrawFocusCue(pItem->hDC, rcClient);
+        DrawFocusCue(pItem->hDC, rcClient, m_fScale);
     }
 }
 

@@ -70,6 +70,7 @@ const ManagerPlatform g_systemManagerPlatform = {
     ReadScreenDpi,    ReadWindowDpi, Gdiplus::DllExports::GdipCreateFontFamilyFromName,
     Gdiplus::DllExports::GdipDrawString, Gdiplus::DllExports::GdipMeasureString,
     GetUserDefaultUILanguage, CreateThread, ExitProcess, SetForegroundWindow, FlashWindowEx,
+    SystemParametersInfoW,
 };
 
 ManagerPlatform g_managerPlatform = g_systemManagerPlatform;

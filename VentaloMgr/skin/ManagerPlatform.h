@@ -47,6 +47,9 @@ struct ManagerPlatform {
     // the user's attention on its taskbar button instead.
     BOOL(WINAPI* pfnSetForegroundWindow)(HWND);
     BOOL(WINAPI* pfnFlashWindowEx)(PFLASHWINFO);
+    // The user's settings the skin follows (the focus border's width and
+    // height).
+    BOOL(WINAPI* pfnSystemParametersInfoW)(UINT, UINT, PVOID, UINT);
 };
 
 extern ManagerPlatform g_managerPlatform;

@@ -8,11 +8,11 @@ int PictureSetFactor(float fScale)
 {
     if (fScale <= 1.25f)
         return 1;
-    for (int nFactor : kPictureSetFactors) {
+    for (int nFactor : kSkinPictureSetFactors) {
         if (static_cast<float>(nFactor) >= fScale)
             return nFactor;
     }
-    return kPictureSetFactors[sizeof(kPictureSetFactors) / sizeof(kPictureSetFactors[0]) - 1];
+    return kSkinPictureSetFactors[kSkinPictureSetCount - 1];
 }
 
 std::wstring PictureSetName(LPCWSTR pszName, int nFactor)

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "SkinGdiplus.h"
-
-// Every set's factor, smallest first.
-constexpr int kPictureSetFactors[] = {1, 2, 3};
+// The sets the build embeds (kSkinPictureSetFactors), from the one list of
+// the pictures.
+#include "SkinPictureTable.h"
 
 // The set that serves a display scale: 1 up to 1.25, else the smallest factor
 // at least as large as the scale, or the largest.

@@ -7,10 +7,13 @@ white captions over them, so a picture that changes size, loses its alpha
 channel or drifts in tone breaks the layout or the legibility of the text
 without any compile error.  This script catches that.
 
-Which pictures there are, their sizes and whether they are opaque come from
-RES_DIR/pictures.txt, the one list of the pictures; the tones below are this
-script's own and must cover exactly the pictures of that list, as must the
-PNG files in RES_DIR.
+Which pictures there are, their sizes, whether they are opaque and the sets
+they are drawn in come from RES_DIR/pictures.txt, the one list of the
+pictures; the tones below are this script's own and must cover exactly the
+pictures of that list, as must the PNG files of every set's directory
+(RES_DIR itself for the design size, RES_DIR/2x for the set twice as large
+and so on).  Every set is held to the same tones and shares of opaque and
+transparent pixels, at the table's size times the set's factor.
 
 Usage: check_artwork.py [RES_DIR]
 RES_DIR defaults to VentaloMgr/res in the repository holding this script.
@@ -47,20 +50,20 @@ MEAN_COLOURS = {
     "BTN_MIN_NORMAL":       "#787878",
     "BTN_MIN_HOVER":        "#265B69",
     "BTN_MIN_DOWN":         "#19313E",
-    "BTN_STANDARD_NORMAL":  "#4A7489",
-    "BTN_STANDARD_HOVER":   "#4E7C90",
-    "BTN_STANDARD_DOWN":    "#395B6D",
-    "BTN_STANDARD_DISABLE": "#5E696E",
-    "BTN_LONG_NORMAL":      "#4B758B",
-    "BTN_LONG_HOVER":       "#4E7C91",
-    "BTN_LONG_DOWN":        "#375769",
-    "CBX_NORMAL":           "#4C768B",
-    "CBX_HOVER":            "#4F7D91",
-    "CBX_CLICK":            "#3A5D6F",
+    "BTN_STANDARD_NORMAL":  "#375767",
+    "BTN_STANDARD_HOVER":   "#3D6374",
+    "BTN_STANDARD_DOWN":    "#294250",
+    "BTN_STANDARD_DISABLE": "#2D3235",
+    "BTN_LONG_NORMAL":      "#385869",
+    "BTN_LONG_HOVER":       "#3E6475",
+    "BTN_LONG_DOWN":        "#2A4351",
+    "CBX_NORMAL":           "#385969",
+    "CBX_HOVER":            "#3F6475",
+    "CBX_CLICK":            "#2A4452",
     "CBX_CON_BG":           "#35454B",
-    "CBX_CON_HOVER":        "#437B9B",
+    "CBX_CON_HOVER":        "#3C718E",
     "CBX_CON_BOTTOM":       "#35454B",
-    "CHX_CHECK":            "#607E83",
+    "CHX_CHECK":            "#638488",
 }
 
 # Opaque % and transparent % of every cutout picture (the opaque ones are
@@ -86,7 +89,8 @@ CUTOUT_SHARES = {
 }
 
 ICON_NAME = "VentaloMgr.ico"
-ICON_SIZES = (16, 32, 48, 256)
+# Every size Windows asks for from 100 % to 300 % display scale.
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 96, 256)
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
@@ -130,14 +134,17 @@ def measure(path):
     return 100.0 * opaque / total, 100.0 * transparent / total, mean
 
 
-def check_picture(res_dir, picture, report):
-    name, width, height = picture.name, picture.width, picture.height
+def check_picture(res_dir, picture, factor, report):
+    """Checks the picture of the set of the given factor."""
+    width, height = picture.width * factor, picture.height * factor
+    name = picture_table.resource_name(picture.name, factor)
+    res_dir = os.path.join(res_dir, picture_table.set_directory(factor))
     if picture.opaque:
         want_opaque, want_clear = 100, 0
     else:
-        want_opaque, want_clear = CUTOUT_SHARES[name]
-    want_hex = MEAN_COLOURS[name]
-    path = os.path.join(res_dir, name + ".png")
+        want_opaque, want_clear = CUTOUT_SHARES[picture.name]
+    want_hex = MEAN_COLOURS[picture.name]
+    path = os.path.join(res_dir, picture.name + ".png")
     failures = []
     if not os.path.isfile(path):
         return ["%s: missing file %s" % (name, path)]
@@ -189,7 +196,7 @@ def check_picture(res_dir, picture, report):
 
     def fmt(got, want):
         return "%5.1f/%-4s" % (got, "-" if want is None else want)
-    report.append("%-21s %3dx%-3d opaque %s clear %s mean %s want %s"
+    report.append("%-24s %4dx%-4d opaque %s clear %s mean %s want %s"
                   % (name, got_w, got_h, fmt(opaque, want_opaque),
                      fmt(clear, want_clear),
                      "#%02X%02X%02X" % tuple(int(round(c)) for c in mean)
@@ -247,42 +254,48 @@ def check_icon(res_dir, report):
     for size in ICON_SIZES:
         if (size, size) not in found:
             failures.append("%s: no %dx%d image" % (ICON_NAME, size, size))
-    report.append("%-21s images %s" % (ICON_NAME, ", ".join(
+    report.append("%-24s images %s" % (ICON_NAME, ", ".join(
         "%dx%d" % wh for wh in sorted(found))))
     return failures
 
 
-def table_differences(res_dir, pictures):
-    """This script's data and the PNG files against the table's names."""
+def table_differences(res_dir, pictures, factors):
+    """This script's data and every set's PNG files against the table's
+    names."""
     names = [p.name for p in pictures]
     cutouts = [p.name for p in pictures if not p.opaque]
-    files = [f[:-len(".png")] for f in os.listdir(res_dir)
-             if f.endswith(".png")]
-    return (picture_table.key_differences("MEAN_COLOURS", MEAN_COLOURS, names)
-            + picture_table.key_differences("CUTOUT_SHARES", CUTOUT_SHARES,
-                                            cutouts)
-            + picture_table.key_differences("PNG files in " + res_dir,
-                                            files, names))
+    differences = (
+        picture_table.key_differences("MEAN_COLOURS", MEAN_COLOURS, names)
+        + picture_table.key_differences("CUTOUT_SHARES", CUTOUT_SHARES,
+                                        cutouts))
+    for factor in factors:
+        set_dir = os.path.join(res_dir, picture_table.set_directory(factor))
+        files = ([f[:-len(".png")] for f in os.listdir(set_dir)
+                  if f.endswith(".png")] if os.path.isdir(set_dir) else [])
+        differences += picture_table.key_differences(
+            "PNG files in " + set_dir, files, names)
+    return differences
 
 
 def main(argv):
     res_dir = argv[1] if len(argv) > 1 else REPO_RES_DIR
     try:
-        pictures = picture_table.read_pictures(res_dir)
+        pictures, factors = picture_table.read_table(res_dir)
     except (OSError, ValueError) as e:
         print("FAIL %s" % e)
         return 1
-    failures = table_differences(res_dir, pictures)
+    failures = table_differences(res_dir, pictures, factors)
     if failures:
         for line in failures:
             print("FAIL " + line)
         return 1
     report = []
     bad_files = 0
-    for picture in pictures:
-        found = check_picture(res_dir, picture, report)
-        bad_files += bool(found)
-        failures += found
+    for factor in factors:
+        for picture in pictures:
+            found = check_picture(res_dir, picture, factor, report)
+            bad_files += bool(found)
+            failures += found
     found = check_icon(res_dir, report)
     bad_files += bool(found)
     failures += found
@@ -292,7 +305,7 @@ def main(argv):
         print("  " + line)
     for line in failures:
         print("FAIL " + line)
-    checked = len(pictures) + 1
+    checked = len(pictures) * len(factors) + 1
     print("artwork: %d passed, %d failed" % (checked - bad_files, bad_files))
     return 1 if failures else 0
 

@@ -21,6 +21,8 @@
 #include "DialogBehaviourSupport.h"
 #include "DialogHost.h"
 #include "DialogScreenshots.h"
+#include "DisplayScale.h"
+#include "FocusCue.h"
 #include "EveryTextKey.h"
 #include "ShippedLanguages.h"
 #include "TestPaths.h"
@@ -29,6 +31,14 @@
 #include "resource.h"
 
 namespace {
+
+// The check box's window stands the focus ring's thickness round the check
+// box's area: that area, from the window's rectangle.
+void DeflateByFocusCue(RECT* pRect)
+{
+    const SIZE ring = FocusCueThickness(g_fDisplayScale);
+    InflateRect(pRect, -ring.cx, -ring.cy);
+}
 
 // Presses (and releases) a key as the keyboard would, Alt held for bAlt,
 // Shift for bShift.
@@ -255,7 +265,7 @@ TEST_F(DlgKeyboard, SpaceOnTheCheckBoxActsAsAClick)
         RECT rcBox;
         GetWindowRect(hCheck, &rcBox);
         MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcBox), 2);
-        InflateRect(&rcBox, -1, -1);  // the check box itself, without its focus cue
+        DeflateByFocusCue(&rcBox);  // the check box itself, without its focus cue
 
         const Pixels unticked = Crop(SettledWindow(hDialog), rcBox);
         MouseClickCheckBox(probe, hDialog, nPage);
@@ -700,8 +710,33 @@ TEST_F(DlgKeyboard, GermanNamesAreTheGermanTexts)
     InitDialogTexts(L"");
 }
 
+// The lowest contrast ratio between a pixel of the ring (what differs from
+// the opened page inside rc) and a pixel beside it that is not ring; 21 when
+// there is no ring.
+double LowestRingContrast(const Pixels& opened, const Pixels& now, const RECT& rc)
+{
+    auto onRing = [&](int x, int y) {
+        const POINT pt = {x, y};
+        return PtInRect(&rc, pt) && (opened.At(x, y) & 0xFFFFFF) != (now.At(x, y) & 0xFFFFFF);
+    };
+    double fLowest = 21.0;
+    for (int y = std::max(0L, rc.top); y < std::min<LONG>(now.nHeight, rc.bottom); ++y) {
+        for (int x = std::max(0L, rc.left); x < std::min<LONG>(now.nWidth, rc.right); ++x) {
+            if (!onRing(x, y))
+                continue;
+            const POINT beside[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const POINT& pt : beside) {
+                if (pt.x >= 0 && pt.y >= 0 && pt.x < now.nWidth && pt.y < now.nHeight && !onRing(pt.x, pt.y))
+                    fLowest = std::min(fLowest, ContrastRatio(now.At(x, y), now.At(pt.x, pt.y)));
+            }
+        }
+    }
+    return fLowest;
+}
+
 // What the dialog shows now differs from the opened page inside the
-// control's rectangle (its ring) and nowhere else; saved for looking at.
+// control's rectangle (its ring) and nowhere else, and the ring stands at
+// 3:1 or more against what lies beside it; saved for looking at.
 void ExpectCueOnlyOn(HWND hDialog, HWND hControl, const Pixels& opened, const std::string& screenshot)
 {
     const Pixels now = SettledWindow(hDialog);
@@ -711,6 +746,7 @@ void ExpectCueOnlyOn(HWND hDialog, HWND hControl, const Pixels& opened, const st
     EXPECT_LT(100, CountDifferentInside(opened, now, rc)) << "the ring on " << screenshot;
     EXPECT_EQ(0, CountDifferentOutside(opened, now, rc))
         << "and nowhere else; differences " << Differences(opened, now);
+    EXPECT_LE(3.0, LowestRingContrast(opened, now, rc)) << "the ring on " << screenshot;
     SaveScreenshot(now, screenshot);
 }
 
@@ -743,6 +779,17 @@ TEST_P(DlgKeyboardFocusCue, ShowsAfterTabAndNeverForTheMouse)
     HWND hCheck = GetDlgItem(hDialog, IDC_CHECKBOX);
     ASSERT_EQ(hCheck, FocusOf(hDialog));
     ExpectCueOnlyOn(hDialog, hCheck, opened, "keyboard-focus-check-" + ScaleSuffix(GetParam()));
+
+    // The check box's area reaches the window's last row, but its ring stops
+    // inside the edge the page draws round the window.
+    const Pixels cued = SettledWindow(hDialog);
+    const int nEdge = ScaledSize(1, GetParam());
+    const RECT edges[] = {{0, 0, cued.nWidth, nEdge},
+                          {0, cued.nHeight - nEdge, cued.nWidth, cued.nHeight},
+                          {0, 0, nEdge, cued.nHeight},
+                          {cued.nWidth - nEdge, 0, cued.nWidth, cued.nHeight}};
+    for (const RECT& edge : edges)
+        EXPECT_EQ(0, CountDifferentInside(opened, cued, edge)) << "on the window's edge";
 }
 
 TEST_P(DlgKeyboardFocusCue, ShowsOnTheComboBoxAfterTab)
@@ -895,7 +942,7 @@ TEST_P(DlgAccessKeys, AltAndTheKeyWorkTheControlAsAClickOrSpaceDoes)
             RECT rcBox;
             GetWindowRect(hControl, &rcBox);
             MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&rcBox), 2);
-            InflateRect(&rcBox, -1, -1);  // the check box itself, without its focus cue
+            DeflateByFocusCue(&rcBox);  // the check box itself, without its focus cue
             Type(probe, hDialog, nKey, true);
             WelcomeView view = ReadWelcome(probe, hDialog);
             EXPECT_TRUE(view.bChecked);

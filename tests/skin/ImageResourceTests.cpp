@@ -1,6 +1,7 @@
 #include "SkinTestSupport.h"
 
 #include "ImageResources.h"
+#include "SkinPictureTable.h"
 
 #include <set>
 
@@ -73,6 +74,24 @@ BOOL CALLBACK AddResourceName(HMODULE, LPCWSTR, LPWSTR pszName, LONG_PTR lParam)
     return TRUE;
 }
 
+// Percentage of the pixels that are fully transparent.
+double TransparentShare(const Pixels& pixels)
+{
+    size_t nClear = 0;
+    for (DWORD c : pixels.argb)
+        nClear += Alpha(c) == 0;
+    return pixels.argb.empty() ? 0.0 : 100.0 * static_cast<double>(nClear) / static_cast<double>(pixels.argb.size());
+}
+
+bool EveryPixelOpaque(const Pixels& pixels)
+{
+    for (DWORD c : pixels.argb) {
+        if (Alpha(c) != 255)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class ImageResourceTest : public GdiplusTest {};
@@ -99,12 +118,65 @@ TEST_F(ImageResourceTest, TheIncludedResourceScriptCarriesExactlyThePicturesOfTh
     ASSERT_TRUE(EnumResourceNamesW(Executable(), L"IMAGE", AddResourceName, reinterpret_cast<LONG_PTR>(&carried)));
     // The broken pictures of this test executable's own script.
     std::set<std::wstring> expected = {L"GARBAGE_PNG", L"TRUNCATED_PNG", L"EMPTY_PNG"};
-    for (const PictureCase& picture : ManagerPictures())
-        expected.insert(picture.pszName);
+    for (const SkinPicture& picture : kSkinPictures)
+        expected.insert(std::begin(picture.aszSetNames), std::end(picture.aszSetNames));
     for (const std::wstring& name : carried)
         EXPECT_EQ(1u, expected.count(name)) << Narrow(name.c_str()) << " is carried but not in the table";
     for (const std::wstring& name : expected)
         EXPECT_EQ(1u, carried.count(name)) << Narrow(name.c_str()) << " is in the table but not carried";
+}
+
+TEST_F(ImageResourceTest, TheSetsAreTheDesignSizeAndLargerFactorsNamedWithTheFactor)
+{
+    // The code that picks a set for the display scale finds its pictures by
+    // these names: <NAME> for the design size, <NAME>_<k>X for k times it.
+    ASSERT_LE(3u, kSkinPictureSetCount);
+    EXPECT_EQ(1, kSkinPictureSetFactors[0]);
+    for (size_t nSet = 1; nSet < kSkinPictureSetCount; ++nSet)
+        EXPECT_LT(kSkinPictureSetFactors[nSet - 1], kSkinPictureSetFactors[nSet]);
+    EXPECT_EQ(2, kSkinPictureSetFactors[1]);
+    EXPECT_EQ(3, kSkinPictureSetFactors[2]);
+    for (const SkinPicture& picture : kSkinPictures) {
+        for (size_t nSet = 0; nSet < kSkinPictureSetCount; ++nSet) {
+            const int nFactor = kSkinPictureSetFactors[nSet];
+            const std::wstring expected =
+                nFactor == 1 ? picture.pszName : std::wstring(picture.pszName) + L"_" + std::to_wstring(nFactor) + L"X";
+            EXPECT_EQ(expected, picture.aszSetNames[nSet]);
+        }
+    }
+}
+
+TEST_F(ImageResourceTest, EverySetCarriesEveryPictureAtTheDesignSizeTimesItsFactorWithTheTablesOpacity)
+{
+    for (const SkinPicture& picture : kSkinPictures) {
+        CGdiplusBitmap design;
+        Pixels designPixels;
+        ASSERT_TRUE(LoadImageBitmap(picture.pszName, NULL, design.receive())) << Narrow(picture.pszName);
+        ASSERT_TRUE(ReadBitmap(design.get(), &designPixels));
+        const double fDesignShare = TransparentShare(designPixels);
+        for (size_t nSet = 0; nSet < kSkinPictureSetCount; ++nSet) {
+            const int nFactor = kSkinPictureSetFactors[nSet];
+            const wchar_t* pszName = picture.aszSetNames[nSet];
+            SCOPED_TRACE(Narrow(pszName));
+            CGdiplusBitmap bitmap;
+            Pixels pixels;
+            if (!LoadImageBitmap(pszName, NULL, bitmap.receive()) || !ReadBitmap(bitmap.get(), &pixels)) {
+                ADD_FAILURE() << "not carried or not decodable";
+                continue;
+            }
+            EXPECT_EQ(picture.nWidth * nFactor, pixels.nWidth);
+            EXPECT_EQ(picture.nHeight * nFactor, pixels.nHeight);
+            if (picture.bOpaque) {
+                EXPECT_TRUE(EveryPixelOpaque(pixels));
+            } else {
+                // Drawn at its own size, the larger picture's edges fall on
+                // other pixels, but it is clear where the design is clear.
+                const double fShare = TransparentShare(pixels);
+                EXPECT_LT(0.0, fShare);
+                EXPECT_NEAR(fDesignShare, fShare, 3.0);
+            }
+        }
+    }
 }
 
 TEST_F(ImageResourceTest, DecodedPixelsAreThoseOfThePictureFile)

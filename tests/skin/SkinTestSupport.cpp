@@ -6,6 +6,8 @@
 #include "TestPaths.h"
 #include "Texts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace Gdiplus;
@@ -45,6 +47,29 @@ int ChannelDistance(DWORD a, DWORD b)
             nMax = d;
     }
     return nMax;
+}
+
+namespace {
+
+double LinearChannel(BYTE c)
+{
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(DWORD argb)
+{
+    return 0.2126 * LinearChannel(Red(argb)) + 0.7152 * LinearChannel(Green(argb))
+           + 0.0722 * LinearChannel(Blue(argb));
+}
+
+}  // namespace
+
+double ContrastRatio(DWORD a, DWORD b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 bool ReadDibSection(HBITMAP hBitmap, Pixels* pPixels)

@@ -45,6 +45,10 @@ inline BYTE Blue(DWORD c) { return static_cast<BYTE>(c); }
 DWORD Premultiply(DWORD argb);
 // Largest difference of the four channels.
 int ChannelDistance(DWORD a, DWORD b);
+// The contrast ratio of two opaque colours (alpha ignored) as the web's
+// accessibility guidelines define it, from 1 to 21: (L1 + 0.05) / (L2 +
+// 0.05) of their relative luminances, the lighter one's first.
+double ContrastRatio(DWORD a, DWORD b);
 
 // The bits of a 32-bit DIB section as they are, without any conversion.
 bool ReadDibSection(HBITMAP hBitmap, Pixels* pPixels);
