@@ -1,13 +1,7 @@
 #include "FocusCue.h"
 
 #include "ScopedHandles.h"
-
-namespace {
-
-// The colour of the page and caption texts (style codes 14 to 31).
-constexpr COLORREF kFocusCueColour = RGB(255, 255, 255);
-
-}  // namespace
+#include "SkinScheme.h"
 
 bool FocusCuesShown(HWND hControl)
 {
@@ -28,7 +22,7 @@ bool ShowsFocusCue(HWND hControl)
 
 void DrawFocusCue(HDC hDC, const RECT& rc)
 {
-    const CGdiObjectHandle<HBRUSH> brush(::CreateSolidBrush(kFocusCueColour));
+    const CGdiObjectHandle<HBRUSH> brush(::CreateSolidBrush(g_skinScheme.Colour(kRoleFocusRing)));
     if (brush)
         ::FrameRect(hDC, &rc, brush.get());
 }

@@ -14,3 +14,9 @@ BOOL ResizeBitmap(Gdiplus::Bitmap* pSource, int nWidth, int nHeight, Gdiplus::Bi
 // be resized. The size of the result is reported where asked.
 BOOL CreateScaledHBitmap(Gdiplus::Bitmap* pSource, float fScale, HBITMAP* phBitmap, int* pnWidth = nullptr,
                          int* pnHeight = nullptr);
+
+// The smallest rectangle around the picture's solid pixels (alpha of 224 or
+// more) when it is drawn at nWidth x nHeight: where a picture's plate lies
+// inside its transparent margin. The whole rectangle when nothing is solid
+// or GDI+ fails.
+RECT SolidBounds(Gdiplus::Image* pPicture, int nWidth, int nHeight);

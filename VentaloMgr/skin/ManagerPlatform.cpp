@@ -10,8 +10,16 @@ BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY)
     return TRUE;
 }
 
+BOOL ReadHighContrast()
+{
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof(contrast);
+    return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0)
+           && (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 const ManagerPlatform g_systemManagerPlatform = {
-    ReadScreenDpi,    Gdiplus::DllExports::GdipCreateFontFamilyFromName,
+    ReadScreenDpi,    ReadHighContrast, GetSysColor, Gdiplus::DllExports::GdipCreateFontFamilyFromName,
     Gdiplus::DllExports::GdipDrawString, Gdiplus::DllExports::GdipMeasureString,
     GetUserDefaultUILanguage, CreateThread, ExitProcess, SetForegroundWindow, FlashWindowEx,
 };

@@ -1,6 +1,7 @@
 // The platform calls through which the manager meets what a test must choose
-// or watch: the screen's resolution, the fonts, the texts drawn, the user's language, the
-// dialog thread and the end of the process. The manager binds the real
+// or watch: the screen's resolution, high contrast and the system's colours,
+// the fonts, the texts drawn, the user's language, the dialog thread and the
+// end of the process. The manager binds the real
 // functions; tests replace single entries and restore g_systemManagerPlatform.
 // It is the manager's lowest library (with the GDI+ imports), so that every
 // part of the manager reads the one table.
@@ -12,9 +13,17 @@
 // pfnReadScreenDpi binds.
 BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY);
 
+// Whether the user's high-contrast setting is on (SPI_GETHIGHCONTRAST,
+// HCF_HIGHCONTRASTON): what pfnReadHighContrast binds.
+BOOL ReadHighContrast();
+
 struct ManagerPlatform {
     // The screen's logical dots per inch, horizontally and vertically.
     BOOL (*pfnReadScreenDpi)(int* pnDpiX, int* pnDpiY);
+    // Whether high contrast is on, and the system's colours (COLOR_WINDOW
+    // ...), which the skin draws with while it is.
+    BOOL (*pfnReadHighContrast)();
+    DWORD(WINAPI* pfnGetSysColor)(int nIndex);
     // Every face the texts ask for is opened through this.
     Gdiplus::GpStatus(WINGDIPAPI* pfnGdipCreateFontFamilyFromName)(const WCHAR* pszName,
                                                                    Gdiplus::GpFontCollection* pCollection,
