@@ -1,150 +1,30 @@
-// The pages and result messages with high contrast on: drawn in the system's
-// colours instead of the skin's pictures, in the same places, and following
-// a change of theme while open. The system under test cannot turn high
-// contrast on, so the setting and the colours come through the manager's
-// platform table: the two schemes the system ships in black and white, and
-// one whose roles all differ, so that a colour taken for the wrong role
-// shows.
+// The pages and result messages with high contrast on (forced through the
+// platform table, ForcedSchemes.h): drawn in the system's colours instead of
+// the skin's pictures, in the same places, and following a change of theme
+// while open.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "DialogLayoutSupport.h"
-#include "ManagerPlatform.h"
-#include "SkinScheme.h"
+#include "ForcedSchemes.h"
 #include "resource.h"
 
 namespace {
 
-// The system colours a forced scheme answers, by COLOR_ index.
-struct ForcedScheme {
-    const char* pszName;
-    COLORREF window;
-    COLORREF windowText;
-    COLORREF buttonFace;
-    COLORREF buttonText;
-    COLORREF highlight;
-    COLORREF highlightText;
-    COLORREF grayText;
-};
+const ForcedScheme& kBlack = kForcedBlack;
+const ForcedScheme& kWhite = kForcedWhite;
+const ForcedScheme& kDistinct = kForcedDistinct;
 
-const ForcedScheme kBlack = {"black", RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255),
-                             RGB(0x1A, 0xEB, 0xFF), RGB(0, 0, 0), RGB(0x3F, 0xF2, 0x3F)};
-const ForcedScheme kWhite = {"white", RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0),
-                             RGB(0x37, 0x00, 0x6E), RGB(255, 255, 255), RGB(0x60, 0x00, 0x00)};
-// Every role its own colour.
-const ForcedScheme kDistinct = {"distinct", RGB(0x10, 0x20, 0x30), RGB(0xF0, 0xE0, 0xD0), RGB(0x30, 0x40, 0x00),
-                                RGB(0xE0, 0xF0, 0xA0), RGB(0x00, 0x60, 0xC0), RGB(0xFF, 0xFF, 0x00),
-                                RGB(0x90, 0x90, 0x90)};
-
-const ForcedScheme* g_pForced = nullptr;
-
-BOOL ForcedHighContrastOn()
+int CountColour(const Pixels& picture, const Area& area, COLORREF colour)
 {
-    return g_pForced != nullptr;
-}
-
-BOOL HighContrastOff()
-{
-    return FALSE;
-}
-
-DWORD WINAPI ForcedSysColor(int nIndex)
-{
-    const ForcedScheme& s = g_pForced ? *g_pForced : kBlack;
-    switch (nIndex) {
-    case COLOR_WINDOW:
-        return s.window;
-    case COLOR_WINDOWTEXT:
-        return s.windowText;
-    case COLOR_BTNFACE:
-        return s.buttonFace;
-    case COLOR_BTNTEXT:
-        return s.buttonText;
-    case COLOR_HIGHLIGHT:
-        return s.highlight;
-    case COLOR_HIGHLIGHTTEXT:
-        return s.highlightText;
-    case COLOR_GRAYTEXT:
-        return s.grayText;
-    default:
-        return RGB(0xFF, 0x00, 0xFF);  // a colour no role may use
-    }
-}
-
-DWORD Argb(COLORREF c)
-{
-    return 0xFF000000u | (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8)
-           | GetBValue(c);
+    return ::CountColour(picture, area.x, area.y, area.width, area.height, colour);
 }
 
 bool Same(DWORD pixel, COLORREF colour)
 {
-    return ChannelDistance(pixel | 0xFF000000u, Argb(colour)) <= 2;
-}
-
-// A pixel between a text colour and the colour it is drawn on, as grey-scale
-// anti-aliasing leaves it (or exactly one of the two).
-bool Between(DWORD pixel, COLORREF text, COLORREF ground)
-{
-    const int p[3] = {Red(pixel), Green(pixel), Blue(pixel)};
-    const int f[3] = {GetRValue(text), GetGValue(text), GetBValue(text)};
-    const int b[3] = {GetRValue(ground), GetGValue(ground), GetBValue(ground)};
-    int nWidest = 0;
-    for (int i = 1; i < 3; ++i) {
-        if (std::abs(f[i] - b[i]) > std::abs(f[nWidest] - b[nWidest]))
-            nWidest = i;
-    }
-    if (f[nWidest] == b[nWidest])
-        return Same(pixel, ground);
-    const double t = static_cast<double>(p[nWidest] - b[nWidest]) / (f[nWidest] - b[nWidest]);
-    if (t < -0.02 || t > 1.02)
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(p[i] - (b[i] + t * (f[i] - b[i]))) > 4)
-            return false;
-    }
-    return true;
-}
-
-// Every pixel the scheme may show: its colours, and text anti-aliased over
-// the colour it is drawn on.
-bool InScheme(DWORD pixel, const ForcedScheme& s)
-{
-    return Between(pixel, s.windowText, s.window) || Between(pixel, s.buttonText, s.buttonFace)
-           || Between(pixel, s.highlightText, s.highlight) || Between(pixel, s.grayText, s.buttonFace)
-           || Between(pixel, s.windowText, s.highlight) || Between(pixel, s.windowText, s.buttonFace);
-}
-
-int CountColour(const Pixels& picture, const Area& area, COLORREF colour)
-{
-    int nCount = 0;
-    for (int y = area.y; y < area.y + area.height && y < picture.nHeight; ++y) {
-        for (int x = area.x; x < area.x + area.width && x < picture.nWidth; ++x)
-            nCount += Same(picture.At(x, y), colour) ? 1 : 0;
-    }
-    return nCount;
-}
-
-// Pixels outside the scheme, with the first one reported.
-int CountForeign(const Pixels& picture, const ForcedScheme& s, std::string* pFirst)
-{
-    int nCount = 0;
-    for (int y = 0; y < picture.nHeight; ++y) {
-        for (int x = 0; x < picture.nWidth; ++x) {
-            const DWORD c = picture.At(x, y);
-            if (InScheme(c, s))
-                continue;
-            if (nCount++ == 0 && pFirst) {
-                char szText[64];
-                snprintf(szText, sizeof(szText), "(%d, %d) = %06lX", x, y, static_cast<unsigned long>(c & 0xFFFFFF));
-                *pFirst = szText;
-            }
-        }
-    }
-    return nCount;
+    return SameColour(pixel, colour);
 }
 
 Area ButtonArea(const ButtonPlace& button, float fScale)
@@ -156,20 +36,11 @@ class HighContrastTest : public DialogTest {
 protected:
     void TearDown() override
     {
-        g_pForced = nullptr;
-        g_managerPlatform = g_systemManagerPlatform;
-        g_skinScheme = kPictureScheme;
+        RestoreScheme();
         DialogTest::TearDown();
     }
 
-    // High contrast on in the scheme, or off (null), for every dialog opened
-    // from now on, and for one open dialog that is told of the change.
-    static void Force(const ForcedScheme* pScheme)
-    {
-        g_pForced = pScheme;
-        g_managerPlatform.pfnReadHighContrast = pScheme ? ForcedHighContrastOn : HighContrastOff;
-        g_managerPlatform.pfnGetSysColor = ForcedSysColor;
-    }
+    static void Force(const ForcedScheme* pScheme) { ForceScheme(pScheme); }
 };
 
 // What every page and message shows in a scheme: only its colours, the
