@@ -4,6 +4,7 @@
 // rest and hovered, and its open list, in the scheme's colours only.
 #include "SkinTestSupport.h"
 
+#include <cstring>
 #include <string>
 
 #include "ComboBoxBtn3.h"
@@ -11,6 +12,7 @@
 #include "ComposedPage.h"
 #include "DialogHost.h"
 #include "DialogState.h"
+#include "DisplayScale.h"
 #include "ForcedSchemes.h"
 #include "TestSettings.h"
 
@@ -131,6 +133,64 @@ TEST_P(HighContrastControlTest, TheComboBoxFaceAndListTakeTheWindowAndHighlightC
     EXPECT_EQ(list.nWidth, CountColour(list, 0, list.nHeight - 1, list.nWidth, 1, s.windowText));
     for (DWORD pixel : list.argb)
         EXPECT_EQ(0xFFu, Alpha(pixel)) << "the layered list is opaque everywhere";
+}
+
+// Where a page puts things, to compare the schemes' layouts.
+struct Placement {
+    int nWidth;
+    int nHeight;
+    int nComboX;
+    CCheckBoxSkin::Area box;
+    CCheckBoxSkin::Area label;
+    RECT buttons[3];
+};
+
+Placement PlacementOf(CComposedPage& page)
+{
+    Placement placed = {};
+    placed.nWidth = page.BackBuffer().Width();
+    placed.nHeight = page.BackBuffer().Height();
+    placed.nComboX = page.ComboX();
+    placed.box = {page.m_checkBox.BoxX(), page.m_checkBox.BoxY(), page.m_checkBox.CellWidth(),
+                  page.m_checkBox.CellHeight()};
+    placed.label = page.m_checkBox.LabelRect();
+    CGdipButton* buttons[3] = {&page.m_btnOK, &page.m_btnCancel, &page.m_btnClose};
+    for (int i = 0; i < 3; ++i) {
+        ::GetWindowRect(buttons[i]->m_hWnd, &placed.buttons[i]);
+        ::MapWindowPoints(nullptr, page.m_hWnd, reinterpret_cast<POINT*>(&placed.buttons[i]), 2);
+    }
+    return placed;
+}
+
+// Nothing moves: the page, the check box, the combo box and the buttons
+// take the very places the pictures give them, at every scale.
+TEST_P(HighContrastControlTest, ThePageKeepsItsLayoutAtEveryScale)
+{
+    for (float fScale : {1.0f, 1.25f, 2.0f}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << fScale);
+        SetDialogScale(fScale);
+        ForceScheme(nullptr);
+        CComposedPage skin;
+        ASSERT_TRUE(skin.Compose(DialogStateSettingsOn));
+        const Placement pictures = PlacementOf(skin);
+        ForceScheme(GetParam());
+        CComposedPage scheme;
+        ASSERT_TRUE(scheme.Compose(DialogStateSettingsOn));
+        const Placement colours = PlacementOf(scheme);
+        EXPECT_EQ(ScaledSize(700, fScale), colours.nWidth);
+        EXPECT_EQ(ScaledSize(350, fScale), colours.nHeight);
+        EXPECT_EQ(pictures.nWidth, colours.nWidth);
+        EXPECT_EQ(pictures.nHeight, colours.nHeight);
+        EXPECT_EQ(pictures.nComboX, colours.nComboX);
+        EXPECT_EQ(0, memcmp(&pictures.box, &colours.box, sizeof(pictures.box)));
+        EXPECT_EQ(0, memcmp(&pictures.label, &colours.label, sizeof(pictures.label)));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(EqualRect(&pictures.buttons[i], &colours.buttons[i])) << "button " << i;
+        std::string first;
+        const Pixels back =
+            ReadSurface(scheme.BackBuffer(), scheme.BackBuffer().Width(), scheme.BackBuffer().Height());
+        EXPECT_EQ(0, CountForeign(back, *GetParam(), &first)) << first;
+    }
 }
 
 std::string SchemeName(const ::testing::TestParamInfo<const ForcedScheme*>& info)
