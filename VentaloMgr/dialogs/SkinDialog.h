@@ -168,7 +168,7 @@ private:
     void ChangeCues(WORD wAction, WORD wFlags);
     void FitWindowToPage();
     // A plain page of the design size at the scale: the image surface filled
-    // with dwFill (opaque ARGB), nEdge pixels of the outline in dwEdge, and
+    // with dwFill (opaque ARGB), nEdge pixels of the outline in edge, and
     // copied into the back buffer.
     void ComposePlainPage(int nDesignWidth, int nDesignHeight, DWORD dwFill, int nEdge, COLORREF edge);
     // WM_SETTINGCHANGE for high contrast and WM_SYSCOLORCHANGE: the scheme is
