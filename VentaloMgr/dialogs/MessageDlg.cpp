@@ -54,6 +54,11 @@ void CMessageDlg::ComposePage(HMODULE hModule)
     InitMessageControls();
 }
 
+void CMessageDlg::RestylePage(HMODULE hModule)
+{
+    PaintMessage(hModule);
+}
+
 void CMessageDlg::PaintMessage(HMODULE hModule)
 {
     PaintBackground(L"BKGND_SMALL", 700, 300, hModule);

@@ -16,6 +16,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void ComposePage(HMODULE hModule) override;
+    void RestylePage(HMODULE hModule) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -10,14 +10,18 @@
 #include "MemDC.h"
 #include "OffscreenSurface.h"
 #include "SkinConstants.h"
+#include "SkinScheme.h"
 #include "Texts.h"
 #include "resource.h"
 
-const ButtonPictures kCloseButtonPictures = {L"BTN_CLOSE_NORMAL", L"BTN_CLOSE_HOVER", L"BTN_CLOSE_DOWN", nullptr};
-const ButtonPictures kMinimizeButtonPictures = {L"BTN_MIN_NORMAL", L"BTN_MIN_HOVER", L"BTN_MIN_DOWN", nullptr};
+const ButtonPictures kCloseButtonPictures = {L"BTN_CLOSE_NORMAL", L"BTN_CLOSE_HOVER", L"BTN_CLOSE_DOWN", nullptr,
+                                             CGdipButton::kGlyphClose};
+const ButtonPictures kMinimizeButtonPictures = {L"BTN_MIN_NORMAL", L"BTN_MIN_HOVER", L"BTN_MIN_DOWN", nullptr,
+                                                CGdipButton::kGlyphMinimize};
 const ButtonPictures kStandardButtonPictures = {L"BTN_STANDARD_NORMAL", L"BTN_STANDARD_HOVER", L"BTN_STANDARD_DOWN",
-                                                nullptr};
-const ButtonPictures kLongButtonPictures = {L"BTN_LONG_NORMAL", L"BTN_LONG_HOVER", L"BTN_LONG_DOWN", nullptr};
+                                                nullptr, CGdipButton::kGlyphNone};
+const ButtonPictures kLongButtonPictures = {L"BTN_LONG_NORMAL", L"BTN_LONG_HOVER", L"BTN_LONG_DOWN", nullptr,
+                                            CGdipButton::kGlyphNone};
 
 int px(int n)
 {
@@ -44,6 +48,7 @@ BOOL CSkinDialog::OnInitDialog()
     CDialog::OnInitDialog();
     SetIconsAndAccelerators();
     TakeMonitorScale();
+    g_skinScheme = ReadSkinScheme();
     ComposePage(::GetModuleHandleW(nullptr));
     m_bComposed = TRUE;
     // Readers read a dialog's children in z-order: the page's texts, then
@@ -225,6 +230,11 @@ void CSkinDialog::SetIconsAndAccelerators()
 BOOL CSkinDialog::PaintBackground(LPCWSTR pszPicture, int nDesignWidth, int nDesignHeight, HMODULE hModule)
 {
     m_hWindowDC = ScopedGetDC(m_hWnd);
+    if (g_skinScheme.bSystemColours) {
+        ComposePlainPage(nDesignWidth, nDesignHeight, g_skinScheme.Argb(kRolePage), SchemeEdge(g_fDisplayScale),
+                         g_skinScheme.Colour(kRoleBorder));
+        return TRUE;
+    }
     CGdiplusBitmap picture;
     float fPictureScale = g_fDisplayScale;
     const BOOL bPicture = hModule && LoadPictureForScale(pszPicture, hModule, g_fDisplayScale, picture.receive(),
@@ -234,14 +244,41 @@ BOOL CSkinDialog::PaintBackground(LPCWSTR pszPicture, int nDesignWidth, int nDes
     if (!bPicture) {
         // The picture is part of the program; should it be missing, the page
         // still gets its size, in the background's own dark tone.
-        const DWORD dwPlain = 0xFF3A4248;
-        m_hImageDC.Create32(px(nDesignWidth), px(nDesignHeight), dwPlain);
-        m_hBackDC.Create(nullptr, px(nDesignWidth), px(nDesignHeight));
-        m_hBackDC.BitBlt(0, 0, m_hImageDC.Width(), m_hImageDC.Height(), &m_hImageDC, 0, 0, SRCCOPY);
+        ComposePlainPage(nDesignWidth, nDesignHeight, 0xFF3A4248, 0, 0);
     }
     m_nWidth = m_hBackDC.Width();
     m_nHeight = m_hBackDC.Height();
     return bPicture;
+}
+
+void CSkinDialog::ComposePlainPage(int nDesignWidth, int nDesignHeight, DWORD dwFill, int nEdge, COLORREF edge)
+{
+    const int nWidth = px(nDesignWidth);
+    const int nHeight = px(nDesignHeight);
+    DWORD* pBits = nullptr;
+    m_hImageDC.Create32(nWidth, nHeight, dwFill, &pBits);
+    if (nEdge > 0)
+        CSolidCanvas(pBits, nWidth, nHeight).Frame(0, 0, nWidth, nHeight, nEdge, edge);
+    m_hBackDC.Create(nullptr, nWidth, nHeight);
+    m_hBackDC.BitBlt(0, 0, m_hImageDC.Width(), m_hImageDC.Height(), &m_hImageDC, 0, 0, SRCCOPY);
+    m_nWidth = m_hBackDC.Width();
+    m_nHeight = m_hBackDC.Height();
+}
+
+void CSkinDialog::OnThemeChanged()
+{
+    if (m_bReleased)
+        return;
+    const SkinScheme scheme = ReadSkinScheme();
+    // The pictures do not follow the system's colours: only a change of
+    // scheme, or of its colours, draws anything anew.
+    if (SameScheme(scheme, g_skinScheme))
+        return;
+    g_skinScheme = scheme;
+    RestylePage(::GetModuleHandleW(nullptr));
+    for (int i = 0; i < m_nButtons; ++i)
+        m_buttons[i]->Recompose(m_hBackDC);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CSkinDialog::SetMouseRegions(const MouseRegion* pCheckBox)
@@ -260,8 +297,9 @@ void CSkinDialog::SetupButton(CGdipButton& button, const ButtonPictures& picture
     button.LoadImages(pictures.pszNormal, pictures.pszDisabled, bStartDisabled, pictures.pszHover, pictures.pszDown,
                       m_hBackDC);
     button.MoveWindow(x, y, button.m_nWidth, button.m_nHeight, FALSE);
+    button.SetGlyph(pictures.glyph);
     if (pCaption)
-        button.SetCaption(*pCaption, kStyleButtonCaption, kStyleButtonCaption, kStyleButtonCaption,
+        button.SetCaption(*pCaption, kStyleButtonCaption, kStyleButtonCaptionHot, kStyleButtonCaptionHot,
                           kStyleButtonCaptionDisabled, 0);
 }
 
@@ -438,6 +476,13 @@ LRESULT CSkinDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ERASEBKGND:
         return OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETHIGHCONTRAST)
+            OnThemeChanged();
+        break;
+    case WM_SYSCOLORCHANGE:
+        OnThemeChanged();
+        break;
     case WM_HELP:
         return FALSE;  // F1 shows no help
     case WM_QUERYUISTATE:

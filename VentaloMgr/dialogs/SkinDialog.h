@@ -17,12 +17,14 @@
 #include "SkinText.h"
 #include "WfxDialog.h"
 
-// A button's pictures: normal, hovered, pressed, and the disabled one or null.
+// A button's pictures: normal, hovered, pressed, and the disabled one or null;
+// and the glyph a button without a caption shows in the system's colours.
 struct ButtonPictures {
     LPCWSTR pszNormal;
     LPCWSTR pszHover;
     LPCWSTR pszDown;
     LPCWSTR pszDisabled;
+    CGdipButton::Glyph glyph;
 };
 extern const ButtonPictures kCloseButtonPictures;
 extern const ButtonPictures kMinimizeButtonPictures;
@@ -64,14 +66,21 @@ protected:
     // the focus given to the first button, and the fade-in started.
     BOOL OnInitDialog() override;
 
-    // Composes the page into the back buffer and sets up its controls; again
-    // (m_bComposed) when the page is composed anew at another scale, which
-    // keeps what the user has set on it.
+    // Composes the page into the back buffer and sets up its controls, with
+    // g_skinScheme, which the opening reads first; again (m_bComposed) when
+    // the page is composed anew at another scale, which keeps what the user
+    // has set on it.
     virtual void ComposePage(HMODULE hModule) = 0;
     // The page again at the current g_fDisplayScale: pictures, texts and
     // controls, the window sized to it, the focus kept on its place in the
     // tab order.
     void RecomposePage();
+    // The user changed the theme while the page is open: the page composed
+    // again into the back buffer with the new g_skinScheme, at the same
+    // scale and places, and the page's own controls (check box, combo box)
+    // restyled, keeping their state; the registered buttons are recomposed
+    // by the caller.
+    virtual void RestylePage(HMODULE hModule) = 0;
     // Once the window is published, before it fades in.
     virtual void OnOpened() {}
     // The page's picture buttons, whose pictures the clean-up releases in
@@ -85,7 +94,9 @@ protected:
     // Takes the window's drawing context, then puts the picture into the
     // image surface and the back buffer. Without the picture (FALSE) the
     // page is a plain dark surface of the picture's design size, so that its
-    // texts and controls still show and it can be used and closed.
+    // texts and controls still show and it can be used and closed. In the
+    // system's colours the page is the window colour with an outline in the
+    // window-text colour, of the same size.
     BOOL PaintBackground(LPCWSTR pszPicture, int nDesignWidth, int nDesignHeight, HMODULE hModule);
     // The caption strip, and the check box's rectangle where a page has one.
     void SetMouseRegions(const MouseRegion* pCheckBox);
@@ -174,6 +185,13 @@ private:
     // user changed it; the page is composed anew at the new scale and put
     // where the system suggests.
     void OnDpiChanged(int nDpi, const RECT* prcSuggested);
+    // A plain page of the design size at the scale: the image surface filled
+    // with dwFill (opaque ARGB), nEdge pixels of the outline in edge, and
+    // copied into the back buffer.
+    void ComposePlainPage(int nDesignWidth, int nDesignHeight, DWORD dwFill, int nEdge, COLORREF edge);
+    // WM_SETTINGCHANGE for high contrast and WM_SYSCOLORCHANGE: the scheme is
+    // read again and, when it changed, the page and every control redrawn.
+    void OnThemeChanged();
     void OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(HDC hDC);
 };

@@ -53,6 +53,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void ComposePage(HMODULE hModule) override;
+    void RestylePage(HMODULE hModule) override;
     void OnOpened() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -76,7 +77,13 @@ private:
     // The rest of the page (WelcomePage.cpp).
     void DrawHoursLine(CTextGraphics& graphics);
     void DrawManagedNote(CTextGraphics& graphics);
+    // The page's background picture, or its plain page in the system's colours.
+    void PaintPageBackground(HMODULE hModule);
     void CreateCheckBox();
+    // The check box's looks over the back buffer, showing its state.
+    void ComposeCheckBox();
+    // The combo box's pictures, read for its Init or Restyle.
+    void LoadComboRecord(HMODULE hModule, ComboSkinRecord* pRecord);
     void SetupButtons();
     void CreateStatusCombo(HMODULE hModule);
     bool HasCheckBox() const;

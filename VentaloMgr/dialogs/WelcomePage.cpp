@@ -40,11 +40,32 @@ void CWelcomeDlg::PaintPage(HMODULE hModule)
 {
     m_nPage = g_nDialogState;
     ReadPolicies(&m_policies);
+    PaintPageBackground(hModule);
+    DrawPageTexts(false);
+}
+
+void CWelcomeDlg::PaintPageBackground(HMODULE hModule)
+{
     if (m_nPage == DialogStateRemind)
         PaintBackground(L"BKGND_SMALL", 700, 300, hModule);
     else
         PaintBackground(L"BKGND_LARGE", 700, 350, hModule);
+}
+
+// The page as it was, in the new scheme: the same page, texts and places,
+// the check box's value and the combo box's selection kept.
+void CWelcomeDlg::RestylePage(HMODULE hModule)
+{
+    PaintPageBackground(hModule);
     DrawPageTexts(false);
+    if (HasCheckBox())
+        ComposeCheckBox();
+    if (m_pCombo) {
+        ComboSkinRecord record = {};
+        LoadComboRecord(hModule, &record);
+        m_pCombo->Restyle(record);
+        ReleaseComboBoxImages(&record);
+    }
 }
 
 void CWelcomeDlg::DrawHoursLine(CTextGraphics& graphics)
@@ -164,10 +185,7 @@ void CWelcomeDlg::CreateCheckBox()
 {
     if (!HasCheckBox())
         return;
-    m_checkBox.Create(m_hWnd, m_hWindowDC.get(), m_hBackDC, m_rcCheckBox.fX, m_rcCheckBox.fY,
-                      m_rcCheckBox.fWidth, m_rcCheckBox.fHeight, m_nCheckGap, m_strCheckLabel, kAlignLeftMiddle,
-                      m_nCheckStyle, m_nCheckStyle, m_nCheckStyle);
-    m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, false, false), false);
+    ComposeCheckBox();
     const CCheckBoxSkin::Area& area = m_checkBox.WholeRect();
     const RECT rc = {area.x, area.y, area.x + area.width, area.y + area.height};
     if (m_checkWnd.m_hWnd)
@@ -175,6 +193,14 @@ void CWelcomeDlg::CreateCheckBox()
     else
         m_checkWnd.CreateOver(m_hWnd, IDC_CHECKBOX, rc, m_strCheckLabel);
     m_checkWnd.SetCheck(m_bChecked);
+}
+
+void CWelcomeDlg::ComposeCheckBox()
+{
+    m_checkBox.Create(m_hWnd, m_hWindowDC.get(), m_hBackDC, m_rcCheckBox.fX, m_rcCheckBox.fY,
+                      m_rcCheckBox.fWidth, m_rcCheckBox.fHeight, m_nCheckGap, m_strCheckLabel, kAlignLeftMiddle,
+                      m_nCheckStyle, m_nCheckStyle, m_nCheckStyle);
+    m_checkBox.ChangeState(CheckBoxStateIndex(m_bChecked != FALSE, m_mouse.m_nHot == kCheckBoxRegion, false), false);
 }
 
 void CWelcomeDlg::SetupButtons()
@@ -217,9 +243,7 @@ void CWelcomeDlg::CreateStatusCombo(HMODULE hModule)
         return;
     m_pCombo.reset();
     ComboSkinRecord record = {};
-    LoadComboBoxImages(hModule, &record, L"CBX_NORMAL", L"CBX_HOVER", L"CBX_CLICK", L"CBX_CON_BG", L"CBX_CON_HOVER",
-                       L"CBX_CON_BOTTOM", L"IMAGE", m_hWnd, m_nComboX, m_nComboY, g_fDisplayScale, g_fDisplayScale,
-                       m_hBackDC);
+    LoadComboRecord(hModule, &record);
     m_pCombo = std::make_unique<CComboBox3>();
     if (m_pCombo->Init(record) && m_pCombo->CreateFace())
         m_pCombo->GetFace()->SetLabel(LoadTitledText(IDS_SETTINGPAGE_MESSAGE2));
@@ -236,4 +260,11 @@ void CWelcomeDlg::CreateStatusCombo(HMODULE hModule)
                         (m_nPage == DialogStateSettingsOn && !MayTurnRemindersOff(m_policies));
     if (bFixed && m_pCombo->GetFace())
         ::EnableWindow(m_pCombo->GetFace()->m_hWnd, FALSE);
+}
+
+void CWelcomeDlg::LoadComboRecord(HMODULE hModule, ComboSkinRecord* pRecord)
+{
+    LoadComboBoxImages(hModule, pRecord, L"CBX_NORMAL", L"CBX_HOVER", L"CBX_CLICK", L"CBX_CON_BG", L"CBX_CON_HOVER",
+                       L"CBX_CON_BOTTOM", L"IMAGE", m_hWnd, m_nComboX, m_nComboY, g_fDisplayScale, g_fDisplayScale,
+                       m_hBackDC);
 }

@@ -5,6 +5,7 @@
 #include "PictureSets.h"
 #include "ImageScaling.h"
 #include "SkinConstants.h"
+#include "SkinScheme.h"
 #include "SkinText.h"
 
 namespace {
@@ -135,10 +136,54 @@ bool CCheckBoxSkin::Create(HWND hOwnerWnd, HDC hWindowDC, HDC hBackDC, float fX,
     return true;
 }
 
+namespace {
+
+// A box in the scheme's colours, as the system draws a check box: a square
+// outline (in the highlight colour while hovered) around the window colour,
+// the button face while pressed, and a tick when checked. Every pixel is
+// written opaque, in the scheme's colours only.
+void DrawSchemeBox(CSurfaceDC* pImage, int nWidth, int nHeight, int nState)
+{
+    const bool bChecked = nState % 2 == 1;
+    const int nKind = nState / 2;  // 0 normal, 1 hovered, 2 pressed
+    DWORD* pBits = nullptr;
+    if (!pImage->Create32(nWidth, nHeight, g_skinScheme.Argb(kRolePage), &pBits))
+        return;
+    CSolidCanvas canvas(pBits, nWidth, nHeight);
+    const int nSide = nWidth < nHeight ? nWidth : nHeight;
+    const int x0 = 0;
+    const int y0 = (nHeight - nSide) / 2;
+    const int nEdge = SchemeEdge(g_fDisplayScale);
+    canvas.Fill(x0, y0, nSide, nSide, g_skinScheme.Colour(nKind == 2 ? kRoleButtonFace : kRolePage));
+    canvas.Frame(x0, y0, nSide, nSide, nEdge, g_skinScheme.Colour(nKind == 1 ? kRoleHot : kRoleBorder));
+    if (!bChecked)
+        return;
+    // The tick: down from the left third to the lower middle, then up to the
+    // right, in whole pixels of the outline's width.
+    const COLORREF tick = g_skinScheme.Colour(nKind == 2 ? kRoleButtonText : kRolePageText);
+    const int nInner = nSide - 4 * nEdge;
+    const int xLeft = x0 + 2 * nEdge;
+    const int yMiddle = y0 + 2 * nEdge + nInner / 2 - nEdge;
+    const int nDown = nInner / 3;
+    for (int k = 0; k <= nDown; ++k)
+        canvas.Fill(xLeft + k, yMiddle + k - nEdge, nEdge, 2 * nEdge + nEdge / 2, tick);
+    const int nUp = nInner - nDown - 1;
+    for (int k = 1; k <= nUp; ++k)
+        canvas.Fill(xLeft + nDown + k, yMiddle + nDown - k - nEdge, nEdge, 2 * nEdge + nEdge / 2, tick);
+}
+
+}  // namespace
+
 void CCheckBoxSkin::ComposeBoxImages(CDC* pBack, CSurfaceDC* pStrip)
 {
     if (m_cellWidth == 0)
         return;
+    if (g_skinScheme.bSystemColours) {
+        for (int i = 0; i < kBoxLooks; ++i)
+            DrawSchemeBox(&m_boxImages[i], m_cellWidth, m_cellHeight, i);
+        m_boxFrom.Create(nullptr, m_cellWidth, m_cellHeight);
+        return;
+    }
     for (int i = 0; i < kBoxLooks; ++i) {
         // The cell over the very pixels of the page where the box is drawn,
         // which show through its transparent inside.

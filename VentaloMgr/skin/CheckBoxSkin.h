@@ -8,7 +8,9 @@
 // images (normal, hovered, pressed). A change of look afterwards costs only
 // copies and blends of these small surfaces. The looks are 32-bit surfaces
 // with premultiplied alpha (opaque wherever the page is); the snapshots a fade
-// starts from are in the screen's format.
+// starts from are in the screen's format. With the system's colours
+// (SkinScheme.h) the six boxes are drawn in them instead of the strip's
+// cells, which still give the box's size.
 #pragma once
 
 #include <windows.h>

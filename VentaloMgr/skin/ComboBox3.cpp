@@ -6,6 +6,7 @@
 #include "ComboBoxBtn3.h"
 #include "ComboBoxList3.h"
 #include "DisplayScale.h"
+#include "ImageScaling.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ CComboBox3::CComboBox3()
       m_nWidth(0),
       m_nHeight(0),
       m_metrics(ComputeComboMetrics(1.0f)),
+      m_fScale(1.0f),
       m_font(MakeComboFont(1.0f)),
       m_hOwner(nullptr),
       m_nSelection(-1)
@@ -51,6 +53,7 @@ CComboBox3::~CComboBox3()
 bool CComboBox3::Init(const ComboSkinRecord& record)
 {
     m_metrics = ComputeComboMetrics(record.m_fScale);
+    m_fScale = record.m_fScale;
     m_nX = record.m_nX;
     m_nY = record.m_nY;
     m_nWidth = m_metrics.nFaceWidth;
@@ -60,22 +63,54 @@ bool CComboBox3::Init(const ComboSkinRecord& record)
     m_items.clear();
     m_nSelection = -1;
 
-    ComposeFaceImage(&m_normalImage, record.m_pNormalImage, record.m_hBackDC);
-    ComposeFaceImage(&m_hoverImage, record.m_pHoverImage, record.m_hBackDC);
-    ComposeFaceImage(&m_clickImage, record.m_pClickImage, record.m_hBackDC);
-    ComposeListImage(&m_rowImage, record.m_pRowImage, m_metrics.nRowHeight);
-    ComposeListImage(&m_rowHoverImage, record.m_pRowHoverImage, m_metrics.nRowHeight);
-    ComposeListImage(&m_bottomImage, record.m_pBottomImage, m_metrics.nBottomHeight);
+    ComposeLooks(record);
     return true;
 }
 
-void CComboBox3::ComposeFaceImage(CSurfaceDC* pImage, Gdiplus::Image* pPicture, HDC hBackDC)
+void CComboBox3::Restyle(const ComboSkinRecord& record)
+{
+    m_font = MakeComboFont(record.m_fFontScale);
+    ComposeLooks(record);
+    if (m_pFace) {
+        m_pFace->SetFont(m_font);
+        m_pFace->Refresh();
+    }
+}
+
+void CComboBox3::ComposeLooks(const ComboSkinRecord& record)
+{
+    ComposeFaceImage(&m_normalImage, record.m_pNormalImage, record.m_hBackDC, kRolePage, kRolePageText);
+    ComposeFaceImage(&m_hoverImage, record.m_pHoverImage, record.m_hBackDC, kRoleHot, kRoleHotText);
+    ComposeFaceImage(&m_clickImage, record.m_pClickImage, record.m_hBackDC, kRoleHot, kRoleHotText);
+    ComposeListImage(&m_rowImage, record.m_pRowImage, m_metrics.nRowHeight, kRolePage, true);
+    ComposeListImage(&m_rowHoverImage, record.m_pRowHoverImage, m_metrics.nRowHeight, kRoleHot, false);
+    ComposeListImage(&m_bottomImage, record.m_pBottomImage, m_metrics.nBottomHeight, kRoleBorder, false);
+}
+
+void CComboBox3::ComposeFaceImage(CSurfaceDC* pImage, Gdiplus::Image* pPicture, HDC hBackDC, SchemeRole fill,
+                                  SchemeRole text)
 {
     // The page under the face shows through the picture's transparent margin.
     if (!pImage->Create(nullptr, m_nWidth, m_nHeight))
         return;
     if (hBackDC)
         ::BitBlt(*pImage, 0, 0, m_nWidth, m_nHeight, hBackDC, m_nX, m_nY, SRCCOPY);
+    if (g_skinScheme.bSystemColours) {
+        const RECT rc = SolidBounds(pPicture, m_nWidth, m_nHeight);
+        const int nPlateWidth = rc.right - rc.left;
+        const int nPlateHeight = rc.bottom - rc.top;
+        FillSolid(*pImage, rc.left, rc.top, nPlateWidth, nPlateHeight, g_skinScheme.Colour(fill));
+        const int nEdge = SchemeEdge(m_fScale);
+        FrameSolid(*pImage, rc.left, rc.top, nPlateWidth, nPlateHeight, nEdge, g_skinScheme.Colour(kRoleBorder));
+        // The drop-down arrow: a triangle of whole pixels, centred in the
+        // plate's last 27 design units, as the pictures place theirs.
+        const int nHalf = ScaledSize(4, m_fScale);
+        const int cx = rc.right - ScaledSize(14, m_fScale);
+        const int yTop = rc.top + (nPlateHeight - nHalf) / 2;
+        for (int i = 0; i < nHalf; ++i)
+            FillSolid(*pImage, cx - (nHalf - i), yTop + i, 2 * (nHalf - i) + 1, 1, g_skinScheme.Colour(text));
+        return;
+    }
     if (!pPicture)
         return;
     // A stretched picture is drawn one pixel larger each way, so that its
@@ -88,10 +123,23 @@ void CComboBox3::ComposeFaceImage(CSurfaceDC* pImage, Gdiplus::Image* pPicture, 
         graphics.DrawImage(pPicture, 0, 0, bOwnSize ? m_nWidth : m_nWidth + 1, bOwnSize ? m_nHeight : m_nHeight + 1);
 }
 
-void CComboBox3::ComposeListImage(CSurfaceDC* pImage, Gdiplus::Image* pPicture, int nHeight)
+void CComboBox3::ComposeListImage(CSurfaceDC* pImage, Gdiplus::Image* pPicture, int nHeight, SchemeRole fill,
+                                  bool bSideEdges)
 {
     pImage->Release();
     const int nWidth = m_metrics.nListWidth;
+    if (g_skinScheme.bSystemColours) {
+        DWORD* pBits = nullptr;
+        if (nWidth <= 0 || nHeight <= 0 || !pImage->Create32(nWidth, nHeight, g_skinScheme.Argb(fill), &pBits))
+            return;
+        if (bSideEdges) {
+            const int nEdge = SchemeEdge(m_fScale);
+            CSolidCanvas canvas(pBits, nWidth, nHeight);
+            canvas.Fill(0, 0, nEdge, nHeight, g_skinScheme.Colour(kRoleBorder));
+            canvas.Fill(nWidth - nEdge, 0, nEdge, nHeight, g_skinScheme.Colour(kRoleBorder));
+        }
+        return;
+    }
     if (!pPicture || nWidth <= 0 || nHeight <= 0)
         return;
     Gdiplus::Bitmap canvas(nWidth, nHeight, PixelFormat32bppPARGB);

@@ -15,6 +15,7 @@
 
 #include "ComboFont.h"
 #include "ComboSkin.h"
+#include "SkinScheme.h"
 #include "WfxGdi.h"
 
 // Wide characters of an item text, without the terminator.
@@ -62,6 +63,10 @@ public:
     // items and no selection. Nothing of the record is kept but the owner
     // and the position, so its pictures may be released right after.
     bool Init(const ComboSkinRecord& record);
+    // The scheme changed: the looks composed again from the record (its
+    // owner's new back buffer at the same place) and the font's colours
+    // taken anew; the items, the selection and the windows stay.
+    void Restyle(const ComboSkinRecord& record);
     // The face: a visible child of the owner at (x, y), face size, id 0.
     // When items exist and none is selected, the first becomes the
     // selection. FALSE when the window cannot be made.
@@ -105,8 +110,15 @@ public:
     const ComboMetrics& Metrics() const { return m_metrics; }
 
 private:
-    void ComposeFaceImage(CSurfaceDC* pImage, Gdiplus::Image* pPicture, HDC hBackDC);
-    void ComposeListImage(CSurfaceDC* pImage, Gdiplus::Image* pPicture, int nHeight);
+    // The six looks from the record's pictures, or in g_skinScheme's colours.
+    void ComposeLooks(const ComboSkinRecord& record);
+    // In the system's colours a face is a plate of fill where the picture is
+    // solid, outlined, with the drop-down arrow in the text colour; a list
+    // picture is one colour, with the list's side edges where asked.
+    void ComposeFaceImage(CSurfaceDC* pImage, Gdiplus::Image* pPicture, HDC hBackDC, SchemeRole fill,
+                          SchemeRole text);
+    void ComposeListImage(CSurfaceDC* pImage, Gdiplus::Image* pPicture, int nHeight, SchemeRole fill,
+                          bool bSideEdges);
     // Puts the selected item's text on the face and redraws it.
     void ShowSelection();
     void NotifyOwner();
@@ -122,6 +134,7 @@ private:
     int m_nWidth;                 // face size
     int m_nHeight;
     ComboMetrics m_metrics;
+    float m_fScale;               // the record's, for the system colours' lines
     CComboFont m_font;
     HWND m_hOwner;                // borrowed: receives WM_COMBO_SELCHANGE
     std::vector<std::wstring> m_items;

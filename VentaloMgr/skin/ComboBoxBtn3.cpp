@@ -106,7 +106,9 @@ void CComboBoxBtn3::RedrawFace()
     if (pLook && pLook->IsReady())
         ::BitBlt(m_facePicture, 0, 0, m_nWidth, m_nHeight, *pLook, 0, 0, SRCCOPY);
     if (m_szText[0]) {
-        const bool bActive = m_nState != StateNormal || bFocused;
+        // The text takes the active colour on the hovered and pressed looks,
+        // which the system's colours draw in the highlight colour.
+        const bool bActive = pLook != m_pNormalImage && pLook != m_pFocusedImage;
         DrawComboText(m_facePicture, m_szText, m_font, bActive, m_nTextInset, 0, m_nWidth, m_nHeight);
     }
 }

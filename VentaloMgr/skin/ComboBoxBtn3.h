@@ -50,6 +50,8 @@ public:
     LPCWSTR GetText() const { return m_szText; }
     // Composes the face picture anew from the look of the state and the text.
     void RedrawFace();
+    // The text style after a change of scheme; RedrawFace shows it.
+    void SetFont(const CComboFont& font) { m_font = font; }
     // Redraws and has the window repainted.
     void Refresh();
     // The list has closed: back to normal, not dropped, repainted.
@@ -81,7 +83,7 @@ private:
     const CSurfaceDC* m_pNormalImage;   // borrowed looks
     const CSurfaceDC* m_pHoverImage;
     const CSurfaceDC* m_pClickImage;
-    const CSurfaceDC* m_pFocusedImage;  // the normal look: focus shows only in the text colour
+    const CSurfaceDC* m_pFocusedImage;  // the normal look: focus shows only in its ring
     int m_nX;
     int m_nY;
     int m_nWidth;

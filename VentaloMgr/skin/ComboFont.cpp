@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ManagerPlatform.h"
+#include "SkinScheme.h"
 #include "SkinText.h"
 
 using namespace Gdiplus;
@@ -11,7 +12,13 @@ using namespace Gdiplus::DllExports;
 namespace {
 
 const float kComboEmSize = 15.0f;
-const BYTE kWhite[3] = {255, 255, 255};
+
+void SetColour(BYTE (&rgb)[3], COLORREF colour)
+{
+    rgb[0] = GetRValue(colour);
+    rgb[1] = GetGValue(colour);
+    rgb[2] = GetBValue(colour);
+}
 
 }  // namespace
 
@@ -19,10 +26,8 @@ CComboFont MakeComboFont(float fFontScale)
 {
     CComboFont font = {};
     font.m_fSize = kComboEmSize * fFontScale;
-    for (int i = 0; i < 3; ++i) {
-        font.m_normalColor[i] = kWhite[i];
-        font.m_activeColor[i] = kWhite[i];
-    }
+    SetColour(font.m_normalColor, g_skinScheme.Colour(kRolePageText));
+    SetColour(font.m_activeColor, g_skinScheme.Colour(kRoleHotText));
     wcsncpy(font.m_szFaceName, CurrentSkinFontFace(), kComboFaceNameMax);
     font.m_szFaceName[kComboFaceNameMax] = L'\0';
     return font;

@@ -11,12 +11,14 @@ constexpr int kComboFaceNameMax = 100;
 struct CComboFont {
     float m_fSize;                            // em size in pixels
     BYTE m_normalColor[3];                    // R, G, B: idle face, rows that are not highlighted
-    BYTE m_activeColor[3];                    // R, G, B: hovered or focused face, highlighted row
+    BYTE m_activeColor[3];                    // R, G, B: hovered or pressed face, highlighted row
     WCHAR m_szFaceName[kComboFaceNameMax + 1];
 };
 
 // The combo box's style: the language's face (as every text of the manager
-// chooses it), white in both looks, 15 pixels times fFontScale.
+// chooses it), 15 pixels times fFontScale, in g_skinScheme's page-text
+// colour and, active, its highlight-text colour (white in both looks with
+// the skin's pictures).
 CComboFont MakeComboFont(float fFontScale);
 
 // Draws pszText opaque in the active or normal colour of the style into the

@@ -5,11 +5,9 @@
 #include "DisplayScale.h"
 #include "ManagerPlatform.h"
 #include "ScopedHandles.h"
+#include "SkinScheme.h"
 
 namespace {
-
-// The colour of the page and caption texts (style codes 14 to 31).
-constexpr COLORREF kFocusCueColour = RGB(255, 255, 255);
 
 // One of the user's focus border sizes; the system's default, one pixel,
 // when it cannot be read.
@@ -50,7 +48,7 @@ bool ShowsFocusCue(HWND hControl)
 
 void DrawFocusCue(HDC hDC, const RECT& rc, float fScale)
 {
-    const CGdiObjectHandle<HBRUSH> brush(::CreateSolidBrush(kFocusCueColour));
+    const CGdiObjectHandle<HBRUSH> brush(::CreateSolidBrush(g_skinScheme.Colour(kRoleFocusRing)));
     if (!brush || rc.right <= rc.left || rc.bottom <= rc.top)
         return;
     const SIZE thickness = FocusCueThickness(fScale);

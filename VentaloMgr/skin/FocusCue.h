@@ -1,5 +1,6 @@
-// The keyboard cues of the skinned controls: a thin ring in the page text's
-// colour around the control that has the keyboard focus, shown once the
+// The keyboard cues of the skinned controls: a thin ring in the scheme's
+// focus-ring colour (the page text's, or the window text's in high
+// contrast) around the control that has the keyboard focus, shown once the
 // keyboard has been used in the dialog, and the underlined access keys,
 // shown once Alt has been pressed; both hidden for mouse users, as the
 // system's own controls do. The dialog keeps that state and answers

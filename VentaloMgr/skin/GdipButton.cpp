@@ -3,10 +3,12 @@
 #include "AccessKey.h"
 #include "DisplayScale.h"
 #include "FocusCue.h"
-#include "PictureSets.h"
+#include "ImageScaling.h"
 #include "MemDC.h"
+#include "PictureSets.h"
 #include "SkinAccessible.h"
 #include "SkinConstants.h"
+#include "SkinScheme.h"
 #include "SkinText.h"
 
 using namespace Gdiplus;
@@ -18,24 +20,45 @@ BOOL CGdipButton::LoadImages(LPCWSTR pszNormal, LPCWSTR pszDisabled, BOOL bStart
 {
     m_fScale = g_fDisplayScale;
     m_hParentBackDC = hParentBackDC;
-    m_fPictureScale = m_fScale;
-    // Every look comes from the same set, so all are drawn at one scale.
-    auto load = [this](LPCWSTR pszName, CGdiplusBitmap& slot) {
-        Bitmap* pBitmap = nullptr;
-        if (!pszName || !LoadPictureForScale(pszName, nullptr, m_fScale, &pBitmap, &m_fPictureScale))
-            return false;
-        slot.reset(pBitmap);
-        return true;
-    };
-    load(pszHovered, m_pImage[kLookHovered]);
-    load(pszPressed, m_pImage[kLookPressed]);
-    if (load(pszDisabled, m_pImage[kLookDisabled]))
+    m_pszPictures[kLookNormal] = pszNormal;
+    m_pszPictures[kLookHovered] = pszHovered;
+    m_pszPictures[kLookPressed] = pszPressed;
+    m_pszPictures[kLookDisabled] = pszDisabled;
+    const BOOL bNormal = LoadPictures();
+    if (m_pImage[kLookDisabled])
         m_bDisabled = bStartDisabled;
-    if (!load(pszNormal, m_pImage[kLookNormal]))
+    if (!bNormal)
         return FALSE;
     m_nWidth = ScaledSize(static_cast<int>(m_pImage[kLookNormal].get()->GetWidth()), m_fPictureScale);
     m_nHeight = ScaledSize(static_cast<int>(m_pImage[kLookNormal].get()->GetHeight()), m_fPictureScale);
     return TRUE;
+}
+
+BOOL CGdipButton::LoadPictures()
+{
+    // Every look comes from the same set, so all are drawn at one scale.
+    m_fPictureScale = m_fScale;
+    for (int i = 0; i < kLookCount; ++i) {
+        Bitmap* pBitmap = nullptr;
+        m_pImage[i].reset();
+        if (m_pszPictures[i] && LoadPictureForScale(m_pszPictures[i], nullptr, m_fScale, &pBitmap, &m_fPictureScale))
+            m_pImage[i].reset(pBitmap);
+    }
+    return m_pImage[kLookNormal] ? TRUE : FALSE;
+}
+
+void CGdipButton::Recompose(HDC hParentBackDC)
+{
+    m_hParentBackDC = hParentBackDC;
+    if (m_bTimerRunning && m_hWnd) {
+        KillTimer(kButtonFadeTimer.nId);
+        m_bTimerRunning = FALSE;
+    }
+    if (!LoadPictures())
+        return;
+    m_bBuilt = FALSE;
+    if (m_hWnd)
+        Invalidate();
 }
 
 void CGdipButton::SetCaption(LPCWSTR pszCaption, int nStyleNormal, int nStyleHovered, int nStylePressed,
@@ -156,6 +179,24 @@ void CGdipButton::ComposeLooks(CDC* pDC)
     if (!m_dcFrame.IsReady())
         m_dcFrame.Create(hComposition, nWidth, nHeight);
 
+    // In the system's colours the plate lies where the pictures are solid,
+    // so that the button keeps its place and size within its margin.
+    RECT rcPlate = {0, 0, nWidth, nHeight};
+    const bool bScheme = g_skinScheme.bSystemColours;
+    if (bScheme) {
+        bool bFirst = true;
+        for (const CGdiplusBitmap& image : m_pImage) {
+            if (!image)
+                continue;
+            const RECT rc = SolidBounds(image.get(), nWidth, nHeight);
+            if (bFirst)
+                rcPlate = rc;
+            else
+                ::UnionRect(&rcPlate, &rcPlate, &rc);
+            bFirst = false;
+        }
+    }
+
     // Both sets of looks are made now: the pictures go afterwards.
     const bool bHasKey = AccessKeyOf(m_strCaption) != L'\0';
     for (bool bShowKey : {false, true}) {
@@ -164,7 +205,9 @@ void CGdipButton::ComposeLooks(CDC* pDC)
         for (int i = 0; i < kLookCount; ++i) {
             composition.BitBlt(0, 0, nWidth, nHeight, &m_dcBack, 0, 0, SRCCOPY);
             Bitmap* pImage = m_pImage[i] ? m_pImage[i].get() : m_pImage[kLookNormal].get();
-            {
+            if (bScheme) {
+                DrawSchemeLook(hComposition, i, rcPlate);
+            } else {
                 Graphics pictures(hComposition);
                 pictures.DrawImage(pImage, 0, 0, ScaledSize(static_cast<int>(pImage->GetWidth()), m_fPictureScale),
                                    ScaledSize(static_cast<int>(pImage->GetHeight()), m_fPictureScale));
@@ -190,6 +233,36 @@ void CGdipButton::ComposeLooks(CDC* pDC)
     m_bBuilt = TRUE;
     // Leaving scope copies the composition buffer onto the paint context; the
     // owner-draw paint that follows covers it with m_dcFrame.
+}
+
+void CGdipButton::DrawSchemeLook(HDC hDC, int nLook, const RECT& rcPlate) const
+{
+    const bool bHot = nLook == kLookHovered || nLook == kLookPressed;
+    const int x = rcPlate.left;
+    const int y = rcPlate.top;
+    const int nWidth = rcPlate.right - rcPlate.left;
+    const int nHeight = rcPlate.bottom - rcPlate.top;
+    FillSolid(hDC, x, y, nWidth, nHeight, g_skinScheme.Colour(bHot ? kRoleHot : kRoleButtonFace));
+    FrameSolid(hDC, x, y, nWidth, nHeight, SchemeEdge(m_fScale), g_skinScheme.Colour(kRoleButtonEdge));
+    if (m_nGlyph == kGlyphNone)
+        return;
+    const COLORREF glyph = g_skinScheme.Colour(bHot                        ? kRoleHotText
+                                               : nLook == kLookDisabled ? kRoleDisabledText
+                                                                        : kRoleButtonText);
+    // Whole pixels only: the glyph stays in the scheme's two colours.
+    const int nStroke = ScaledSize(2, m_fScale);
+    const int cx = x + (nWidth - nStroke) / 2;
+    const int cy = y + (nHeight - nStroke) / 2;
+    if (m_nGlyph == kGlyphMinimize) {
+        const int nLength = ScaledSize(9, m_fScale);
+        FillSolid(hDC, x + (nWidth - nLength) / 2, cy, nLength, nStroke, glyph);
+        return;
+    }
+    const int nArm = ScaledSize(4, m_fScale);
+    for (int t = -nArm; t <= nArm; ++t) {
+        FillSolid(hDC, cx + t, cy + t, nStroke, nStroke, glyph);
+        FillSolid(hDC, cx + t, cy - t, nStroke, nStroke, glyph);
+    }
 }
 
 CSurfaceDC& CGdipButton::Look(int nState)

@@ -7,7 +7,10 @@
 //
 // Set-up by the owner: DDX_Control, LoadImages, move to m_nWidth x
 // m_nHeight, SetCaption. The four looks are composed at the first paint;
-// afterwards painting and animating only copy and blend surfaces.
+// afterwards painting and animating only copy and blend surfaces. With the
+// system's colours (SkinScheme.h) the looks are drawn in them instead of the
+// pictures, on the plate the pictures cover, and a button without a caption
+// shows its glyph; the pictures still give the size.
 #pragma once
 
 #include "SkinGdiplus.h"
@@ -16,6 +19,9 @@
 class CGdipButton : public CButton {
 public:
     enum Look { kLookNormal = 0, kLookHovered = 1, kLookPressed = 2, kLookDisabled = 3, kLookCount = 4 };
+    // What a button without a caption shows when it is drawn in the system's
+    // colours: its pictures' drawing is not used then.
+    enum Glyph { kGlyphNone = 0, kGlyphClose = 1, kGlyphMinimize = 2 };
 
     CGdipButton() = default;
     ~CGdipButton() override;
@@ -33,7 +39,12 @@ public:
     // key; only before the first paint.
     void SetCaption(LPCWSTR pszCaption, int nStyleNormal, int nStyleHovered, int nStylePressed, int nStyleDisabled,
                     int nExtraHeight);
+    void SetGlyph(Glyph glyph) { m_nGlyph = glyph; }
     void SetDisabled(BOOL bDisabled);
+    // The scheme or the owner's page changed: the pictures are loaded again
+    // and the looks composed anew over hParentBackDC at the next paint; the
+    // state (hovered, pressed, disabled) stays.
+    void Recompose(HDC hParentBackDC);
     void SetAnimate(BOOL bAnimate) { m_bAnimate = bAnimate; }
     void ReleaseImages();
     // Drops the composed looks and any cross-fade, so that the next
@@ -51,6 +62,8 @@ public:
     int m_nHeight = 0;
     int m_nTextStyle[kLookCount] = {};
     CGdiplusBitmap m_pImage[kLookCount];
+    LPCWSTR m_pszPictures[kLookCount] = {};  // resource names, static texts; null: none
+    Glyph m_nGlyph = kGlyphNone;
     CString m_strCaption;
     int m_nCaptionExtraHeight = 0;
     HDC m_hParentBackDC = nullptr;  // borrowed: the owner's back buffer
@@ -76,7 +89,12 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Loads the pictures named in m_pszPictures; FALSE without the normal one.
+    BOOL LoadPictures();
     void ComposeLooks(CDC* pDC);
+    // A look in the scheme's colours: the plate filled and outlined, and the
+    // glyph where there is one.
+    void DrawSchemeLook(HDC hDC, int nLook, const RECT& rcPlate) const;
     // The look shown for a state, with or without the underlined key.
     CSurfaceDC& Look(int nState);
     // The dialog's keyboard cues came or went.

@@ -78,3 +78,37 @@ BOOL CreateScaledHBitmap(Bitmap* pSource, float fScale, HBITMAP* phBitmap, int* 
     *phBitmap = bitmap.release();
     return TRUE;
 }
+
+RECT SolidBounds(Gdiplus::Image* pPicture, int nWidth, int nHeight)
+{
+    const RECT whole = {0, 0, nWidth, nHeight};
+    if (!pPicture || nWidth <= 0 || nHeight <= 0)
+        return whole;
+    Bitmap canvas(nWidth, nHeight, PixelFormat32bppARGB);
+    if (canvas.GetLastStatus() != Gdiplus::Ok)
+        return whole;
+    {
+        Gdiplus::Graphics graphics(&canvas);
+        if (graphics.GetLastStatus() != Gdiplus::Ok
+            || graphics.DrawImage(pPicture, 0, 0, nWidth, nHeight) != Gdiplus::Ok)
+            return whole;
+    }
+    Gdiplus::BitmapData data = {};
+    const Gdiplus::Rect area(0, 0, nWidth, nHeight);
+    if (canvas.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+        return whole;
+    RECT bounds = {nWidth, nHeight, 0, 0};
+    for (int y = 0; y < nHeight; ++y) {
+        const auto* pRow = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+        for (int x = 0; x < nWidth; ++x) {
+            if ((pRow[x] >> 24) < 224)
+                continue;
+            bounds.left = x < bounds.left ? x : bounds.left;
+            bounds.top = y < bounds.top ? y : bounds.top;
+            bounds.right = x + 1 > bounds.right ? x + 1 : bounds.right;
+            bounds.bottom = y + 1 > bounds.bottom ? y + 1 : bounds.bottom;
+        }
+    }
+    canvas.UnlockBits(&data);
+    return bounds.right > bounds.left ? bounds : whole;
+}

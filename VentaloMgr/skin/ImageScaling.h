@@ -17,3 +17,9 @@ BOOL ResizeBitmap(Gdiplus::Bitmap* pSource, int nWidth, int nHeight, Gdiplus::Bi
 // as for ResizeBitmap.
 BOOL CreateScaledHBitmap(Gdiplus::Bitmap* pSource, float fScale, HBITMAP* phBitmap, int* pnWidth = nullptr,
                          int* pnHeight = nullptr, bool bHighQuality = false);
+
+// The smallest rectangle around the picture's solid pixels (alpha of 224 or
+// more) when it is drawn at nWidth x nHeight: where a picture's plate lies
+// inside its transparent margin. The whole rectangle when nothing is solid
+// or GDI+ fails.
+RECT SolidBounds(Gdiplus::Image* pPicture, int nWidth, int nHeight);

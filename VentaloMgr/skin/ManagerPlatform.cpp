@@ -66,8 +66,16 @@ BOOL ReadWindowDpi(HWND hWnd, int* pnDpi)
     return TRUE;
 }
 
+BOOL ReadHighContrast()
+{
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof(contrast);
+    return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0)
+           && (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 const ManagerPlatform g_systemManagerPlatform = {
-    ReadScreenDpi,    ReadWindowDpi, Gdiplus::DllExports::GdipCreateFontFamilyFromName,
+    ReadScreenDpi,    ReadWindowDpi, ReadHighContrast, GetSysColor, Gdiplus::DllExports::GdipCreateFontFamilyFromName,
     Gdiplus::DllExports::GdipDrawString, Gdiplus::DllExports::GdipMeasureString,
     GetUserDefaultUILanguage, CreateThread, ExitProcess, SetForegroundWindow, FlashWindowEx,
     SystemParametersInfoW,

@@ -1,5 +1,6 @@
 // The platform calls through which the manager meets what a test must choose
-// or watch: the screen's and the monitors' resolution, the fonts, the texts drawn, the user's language, the
+// or watch: the screen's and the monitors' resolution, high contrast and the
+// system's colours, the fonts, the texts drawn, the user's language, the
 // dialog thread and the end of the process. The manager binds the real
 // functions; tests replace single entries and restore g_systemManagerPlatform.
 // It is the manager's lowest library (with the GDI+ imports), so that every
@@ -17,11 +18,19 @@ BOOL ReadScreenDpi(int* pnDpiX, int* pnDpiY);
 // smaller of its two values: what pfnReadWindowDpi binds.
 BOOL ReadWindowDpi(HWND hWnd, int* pnDpi);
 
+// Whether the user's high-contrast setting is on (SPI_GETHIGHCONTRAST,
+// HCF_HIGHCONTRASTON): what pfnReadHighContrast binds.
+BOOL ReadHighContrast();
+
 struct ManagerPlatform {
     // The screen's logical dots per inch, horizontally and vertically.
     BOOL (*pfnReadScreenDpi)(int* pnDpiX, int* pnDpiY);
     // The dots per inch of the monitor a window is on.
     BOOL (*pfnReadWindowDpi)(HWND hWnd, int* pnDpi);
+    // Whether high contrast is on, and the system's colours (COLOR_WINDOW
+    // ...), which the skin draws with while it is.
+    BOOL (*pfnReadHighContrast)();
+    DWORD(WINAPI* pfnGetSysColor)(int nIndex);
     // Every face the texts ask for is opened through this.
     Gdiplus::GpStatus(WINGDIPAPI* pfnGdipCreateFontFamilyFromName)(const WCHAR* pszName,
                                                                    Gdiplus::GpFontCollection* pCollection,

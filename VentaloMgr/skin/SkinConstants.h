@@ -10,6 +10,7 @@ enum SkinTextStyle : int {
     kStyleSettingsCheckLabel = 17,   // white: the settings page's check-box label
     kStyleButtonCaption = 23,        // white: button captions, enabled looks
     kStyleButtonCaptionDisabled = 24,  // silver: button caption, disabled look
+    kStyleButtonCaptionHot = 26,     // white: button captions, hovered and pressed looks
     kStylePageText = 31,             // white: page and message texts
 };
 

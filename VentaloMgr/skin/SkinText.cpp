@@ -4,6 +4,8 @@
 #include "DisplayScale.h"
 #include "LangClass.h"
 #include "ManagerPlatform.h"
+#include "SkinConstants.h"
+#include "SkinScheme.h"
 #include "Texts.h"
 
 #include <cwchar>
@@ -74,19 +76,27 @@ LPCWSTR CurrentSkinFontFace()
 
 BOOL SkinTextColor(int nStyle, ARGB* pColor)
 {
+    SchemeRole role = kRolePageText;
     switch (nStyle) {
-    case 14:
-    case 17:
-    case 23:
-    case 31:
-        *pColor = 0xFFFFFFFF;
-        return TRUE;
-    case 24:
-        *pColor = 0xFFC0C0C0;
-        return TRUE;
+    case kStyleReminderCheckLabel:
+    case kStyleSettingsCheckLabel:
+    case kStylePageText:
+        role = kRolePageText;
+        break;
+    case kStyleButtonCaption:
+        role = kRoleButtonText;
+        break;
+    case kStyleButtonCaptionHot:
+        role = kRoleHotText;
+        break;
+    case kStyleButtonCaptionDisabled:
+        role = kRoleDisabledText;
+        break;
     default:
         return FALSE;
     }
+    *pColor = g_skinScheme.Argb(role);
+    return TRUE;
 }
 
 BOOL CreateSkinTextFormat(int nAlign, GpStringFormat** ppFormat)

@@ -8,8 +8,11 @@
 
 // Alignment code = 3 * vertical + horizontal, each 0 near, 1 centre, 2 far;
 // any other code leaves the text at the left and top.
-// Style codes: 14, 17, 23 and 31 draw opaque white, 24 opaque silver; any
-// other code draws and measures nothing.
+// Style codes (SkinConstants.h): 14, 17, 23, 26 and 31 draw opaque white, 24
+// opaque silver, in the skin's picture scheme; with the system's colours
+// (SkinScheme.h) the page's texts and labels draw in the window-text colour,
+// 23 in the button-text, 26 in the highlight-text and 24 in the grey-text
+// colour. Any other code draws and measures nothing.
 
 // The face for a language class and its section: 1 "微軟正黑體", 3 "Segoe UI",
 // anything else "Arial"; class 2 "Malgun Gothic" for the section "KOREAN",
@@ -19,7 +22,8 @@ LPCWSTR SkinFontFace(int nLangClass, LPCWSTR pszSection);
 // The face of the current language: g_nLangClass and g_strLangSection.
 LPCWSTR CurrentSkinFontFace();
 
-// The text colour of a style code; FALSE for a code outside the table.
+// The text colour of a style code in g_skinScheme; FALSE for a code outside
+// the table.
 BOOL SkinTextColor(int nStyle, Gdiplus::ARGB* pColor);
 
 // The string format of the texts: no flags (wrapping at words), neutral
