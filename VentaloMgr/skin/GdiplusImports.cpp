@@ -103,6 +103,18 @@ void WINGDIPAPI GdipFree(void* a0)
     return Forward(s_pfn, "GdipFree", a0);
 }
 
+GpStatus WINGDIPAPI GdipBitmapLockBits(GpBitmap* a0, const GpRect* a1, UINT a2, PixelFormat a3, BitmapData* a4)
+{
+    static decltype(&GdipBitmapLockBits) volatile s_pfn;
+    return Forward(s_pfn, "GdipBitmapLockBits", a0, a1, a2, a3, a4);
+}
+
+GpStatus WINGDIPAPI GdipBitmapUnlockBits(GpBitmap* a0, BitmapData* a1)
+{
+    static decltype(&GdipBitmapUnlockBits) volatile s_pfn;
+    return Forward(s_pfn, "GdipBitmapUnlockBits", a0, a1);
+}
+
 GpStatus WINGDIPAPI GdipCloneBitmapAreaI(INT a0, INT a1, INT a2, INT a3, PixelFormat a4, GpBitmap* a5, GpBitmap** a6)
 {
     static decltype(&GdipCloneBitmapAreaI) volatile s_pfn;
