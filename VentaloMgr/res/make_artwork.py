@@ -603,8 +603,10 @@ def png_bytes(im):
 
 
 def write_icon(path, images):
-    """Writes an .ico: DIB entries for the small sizes, PNG for 256."""
-    blobs = [png_bytes(im) if im.width >= 256 else dib_bytes(im)
+    """Writes an .ico: DIB entries for the small sizes, PNG from 64 up,
+    which every Windows since Vista reads and which keeps the large ones a
+    fraction of their uncompressed size."""
+    blobs = [png_bytes(im) if im.width >= 64 else dib_bytes(im)
              for im in images]
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
