@@ -96,6 +96,7 @@ TEST_F(DialogMonitorScaleTest, ADialogOpensAtTheScaleOfTheMonitorItIsOn)
     } cases[] = {
         {96, 192, 2.0f},  // a dense monitor beside a normal one
         {96, 168, 1.75f},
+        {96, 288, 3.0f},
         {192, 96, 1.0f},  // the other way round
         {144, 144, 1.25f},  // a monitor as the screen: the frame's scale
         {96, 130, 1.25f},

@@ -113,6 +113,11 @@ TEST_F(DialogScreenshotTest, EveryPageAndMessageAtScale200)
     ShootEveryPageAndMessage(2.0f);
 }
 
+TEST_F(DialogScreenshotTest, EveryPageAndMessageAtScale300)
+{
+    ShootEveryPageAndMessage(3.0f);
+}
+
 // Every page and result message in every shipped language, as its users see
 // them: language-<section>-page<N>-100.png and -message<N>-100.png, for
 // looking at (the language tests measure that every text fits and has its

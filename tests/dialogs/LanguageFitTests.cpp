@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,31 @@ protected:
         return overflows;
     }
 
+    // Every text of every shipped language laid out on every page and
+    // message at each scale; what does not fit is listed, and fails.
+    void ExpectEveryTextFits(std::initializer_list<float> scales)
+    {
+        std::vector<std::string> overflows;
+        for (const ShippedLanguage& language : m_languages) {
+            ASSERT_EQ(language.section, UseShippedLanguage(m_directory.Path(), language.id)) << Narrow(language.id);
+            const std::vector<std::wstring> ownTexts = CurrentLanguageTexts(kHours);
+            for (float fScale : scales) {
+                SetDialogScale(fScale);
+                for (int nState = DialogStateRemind; nState <= DialogStateTimeReset; ++nState) {
+                    // A button lays its caption out once for each of its looks.
+                    for (const std::string& overflow : Overflows(language.section, ownTexts, nState, fScale)) {
+                        if (std::find(overflows.begin(), overflows.end(), overflow) == overflows.end())
+                            overflows.push_back(overflow);
+                    }
+                }
+            }
+        }
+        for (const std::string& overflow : overflows)
+            std::printf("does not fit: %s\n", overflow.c_str());
+        if (!overflows.empty())
+            FAIL() << overflows.front() << " (and " << overflows.size() - 1 << " more)";
+    }
+
     std::vector<ShippedLanguage> m_languages;
     ScopedSettingsRoot m_settings;
     ScopedTempDirectory m_directory;
@@ -252,27 +278,14 @@ protected:
 
 }  // namespace
 
-TEST_F(LanguageFitTest, EveryTextFitsOnEveryPageInEveryLanguageAtEveryScale)
+TEST_F(LanguageFitTest, EveryTextFitsOnEveryPageInEveryLanguageAtTheScalesUpTo144DotsPerInch)
 {
-    std::vector<std::string> overflows;
-    for (const ShippedLanguage& language : m_languages) {
-        ASSERT_EQ(language.section, UseShippedLanguage(m_directory.Path(), language.id)) << Narrow(language.id);
-        const std::vector<std::wstring> ownTexts = CurrentLanguageTexts(kHours);
-        for (float fScale : kScales) {
-            SetDialogScale(fScale);
-            for (int nState = DialogStateRemind; nState <= DialogStateTimeReset; ++nState) {
-                // A button lays its caption out once for each of its looks.
-                for (const std::string& overflow : Overflows(language.section, ownTexts, nState, fScale)) {
-                    if (std::find(overflows.begin(), overflows.end(), overflow) == overflows.end())
-                        overflows.push_back(overflow);
-                }
-            }
-        }
-    }
-    for (const std::string& overflow : overflows)
-        std::printf("does not fit: %s\n", overflow.c_str());
-    if (!overflows.empty())
-        FAIL() << overflows.front() << " (and " << overflows.size() - 1 << " more)";
+    ExpectEveryTextFits({1.0f, 1.25f});
+}
+
+TEST_F(LanguageFitTest, EveryTextFitsOnEveryPageInEveryLanguageAtTheScalesOfDenseScreens)
+{
+    ExpectEveryTextFits({1.75f, 2.0f, 3.0f});
 }
 
 TEST_F(LanguageFitTest, EveryCharacterHasAGlyphInTheFaceTheTextsUse)
