@@ -5,10 +5,10 @@
 #include "AccessKey.h"
 #include "DisplayScale.h"
 #include "FocusCue.h"
-#include "PictureSets.h"
 #include "ManagerPlatform.h"
 #include "MemDC.h"
 #include "OffscreenSurface.h"
+#include "PictureSets.h"
 #include "SkinConstants.h"
 #include "SkinScheme.h"
 #include "Texts.h"
@@ -244,7 +244,7 @@ BOOL CSkinDialog::PaintBackground(LPCWSTR pszPicture, int nDesignWidth, int nDes
     if (!bPicture) {
         // The picture is part of the program; should it be missing, the page
         // still gets its size, in the background's own dark tone.
-        ComposePlainPage(nDesignWidth, nDesignHeight, 0xFF3A4248, 0, 0);
+        ComposePlainPage(nDesignWidth, nDesignHeight, kPictureScheme.Argb(kRolePage), 0, 0);
     }
     m_nWidth = m_hBackDC.Width();
     m_nHeight = m_hBackDC.Height();
@@ -308,11 +308,9 @@ void CSkinDialog::TakeMonitorScale()
     // The frame took the system's scale; a monitor scaled otherwise gives
     // the dialog its own.
     int nMonitorDpi = 0;
-    int nScreenDpiX = 0;
-    int nScreenDpiY = 0;
-    if (!g_managerPlatform.pfnReadWindowDpi(m_hWnd, &nMonitorDpi)
-        || !g_managerPlatform.pfnReadScreenDpi(&nScreenDpiX, &nScreenDpiY)
-        || nMonitorDpi == (nScreenDpiX < nScreenDpiY ? nScreenDpiX : nScreenDpiY))
+    int nScreenDpi = 0;
+    if (!g_managerPlatform.pfnReadWindowDpi(m_hWnd, &nMonitorDpi) || !ReadScreenScaleDpi(&nScreenDpi)
+        || nMonitorDpi == nScreenDpi)
         return;
     g_fDisplayScale = DisplayScaleForDpi(nMonitorDpi);
     g_fTextScale = g_fDisplayScale;
@@ -334,25 +332,34 @@ void CSkinDialog::OnDpiChanged(int nDpi, const RECT* prcSuggested)
                        SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+int CSkinDialog::TabPlaceOf(HWND hItem) const
+{
+    const HWND hFirst = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+    int nPlace = 0;
+    for (HWND hNext = hFirst; hNext; ++nPlace) {
+        if (hNext == hItem)
+            return nPlace;
+        hNext = ::GetNextDlgTabItem(m_hWnd, hNext, FALSE);
+        if (hNext == hFirst)
+            break;
+    }
+    return -1;
+}
+
+HWND CSkinDialog::TabItemAt(int nPlace) const
+{
+    HWND hItem = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+    for (int i = 0; hItem && i < nPlace; ++i)
+        hItem = ::GetNextDlgTabItem(m_hWnd, hItem, FALSE);
+    return hItem;
+}
+
 void CSkinDialog::RecomposePage()
 {
     // The page's tab stops are made anew in their old order: the focus goes
     // back to the same place.
     const HWND hFocus = ::GetFocus();
-    int nFocusPlace = -1;
-    if (hFocus && ::IsChild(m_hWnd, hFocus)) {
-        int nPlace = 0;
-        const HWND hFirst = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
-        for (HWND hItem = hFirst; hItem; ++nPlace) {
-            if (hItem == hFocus) {
-                nFocusPlace = nPlace;
-                break;
-            }
-            hItem = ::GetNextDlgTabItem(m_hWnd, hItem, FALSE);
-            if (hItem == hFirst)
-                break;
-        }
-    }
+    const int nFocusPlace = hFocus && ::IsChild(m_hWnd, hFocus) ? TabPlaceOf(hFocus) : -1;
 
     for (int i = 0; i < m_nButtons; ++i)
         m_buttons[i]->ForgetLooks();
@@ -362,10 +369,7 @@ void CSkinDialog::RecomposePage()
     FitWindowToPage();
 
     if (nFocusPlace >= 0 && !::IsWindow(hFocus)) {
-        HWND hItem = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
-        for (int nPlace = 0; hItem && nPlace < nFocusPlace; ++nPlace)
-            hItem = ::GetNextDlgTabItem(m_hWnd, hItem, FALSE);
-        if (hItem)
+        if (const HWND hItem = TabItemAt(nFocusPlace))
             ::SetFocus(hItem);
     }
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

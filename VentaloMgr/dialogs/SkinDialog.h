@@ -177,6 +177,10 @@ private:
     // UISF_HIDEACCEL) and tells the controls of those that changed.
     void ChangeCues(WORD wAction, WORD wFlags);
     void FitWindowToPage();
+    // A tab stop's place in the dialog's tab order (-1 when it is none), and
+    // the tab stop at a place (null past the last).
+    int TabPlaceOf(HWND hItem) const;
+    HWND TabItemAt(int nPlace) const;
     // The scale of the monitor the window opens on, where the system scales
     // it otherwise than the screen as a whole, for the page about to be
     // composed.

@@ -2,8 +2,8 @@
 
 #include "AccessKey.h"
 #include "DisplayScale.h"
-#include "PictureSets.h"
 #include "ImageScaling.h"
+#include "PictureSets.h"
 #include "SkinConstants.h"
 #include "SkinScheme.h"
 #include "SkinText.h"

@@ -17,15 +17,24 @@ float DisplayScaleForDpi(int nDpi)
     return fScale > kLargestDisplayScale ? kLargestDisplayScale : fScale;
 }
 
-BOOL ComputeDisplayScale()
+BOOL ReadScreenScaleDpi(int* pnDpi)
 {
     int nDpiX = 0;
     int nDpiY = 0;
-    if (!g_managerPlatform.pfnReadScreenDpi(&nDpiX, &nDpiY)) {
+    if (!g_managerPlatform.pfnReadScreenDpi(&nDpiX, &nDpiY))
+        return FALSE;
+    *pnDpi = nDpiX < nDpiY ? nDpiX : nDpiY;
+    return TRUE;
+}
+
+BOOL ComputeDisplayScale()
+{
+    int nDpi = 0;
+    if (!ReadScreenScaleDpi(&nDpi)) {
         g_fDisplayScale = 1.0f;
         return FALSE;
     }
-    g_fDisplayScale = DisplayScaleForDpi(nDpiX < nDpiY ? nDpiX : nDpiY);
+    g_fDisplayScale = DisplayScaleForDpi(nDpi);
     return TRUE;
 }
 

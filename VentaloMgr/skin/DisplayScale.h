@@ -22,8 +22,12 @@ constexpr float kLargestDisplayScale = 3.75f;
 // kLargestDisplayScale.
 float DisplayScaleForDpi(int nDpi);
 
-// g_fDisplayScale := DisplayScaleForDpi of the smaller of the screen's two
-// dots-per-inch values (g_managerPlatform.pfnReadScreenDpi); 1.0 when the
+// The smaller of the screen's two dots-per-inch values
+// (g_managerPlatform.pfnReadScreenDpi), which the scale is taken from; FALSE
+// when the screen cannot be read.
+BOOL ReadScreenScaleDpi(int* pnDpi);
+
+// g_fDisplayScale := DisplayScaleForDpi(ReadScreenScaleDpi); 1.0 when the
 // screen cannot be read, which returns FALSE.
 BOOL ComputeDisplayScale();
 

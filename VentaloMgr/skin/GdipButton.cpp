@@ -50,13 +50,10 @@ BOOL CGdipButton::LoadPictures()
 void CGdipButton::Recompose(HDC hParentBackDC)
 {
     m_hParentBackDC = hParentBackDC;
-    if (m_bTimerRunning && m_hWnd) {
-        KillTimer(kButtonFadeTimer.nId);
-        m_bTimerRunning = FALSE;
-    }
+    // Without its pictures the button keeps the looks it has.
     if (!LoadPictures())
         return;
-    m_bBuilt = FALSE;
+    ForgetLooks();
     if (m_hWnd)
         Invalidate();
 }
@@ -110,7 +107,6 @@ void CGdipButton::ForgetLooks()
         KillTimer(kButtonFadeTimer.nId);
     m_bTimerRunning = FALSE;
     m_bBuilt = FALSE;
-    ReleaseImages();
     m_dcBack.Release();
     for (int i = 0; i < kLookCount; ++i) {
         m_dcLook[i].Release();

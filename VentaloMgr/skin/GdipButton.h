@@ -47,9 +47,10 @@ public:
     void Recompose(HDC hParentBackDC);
     void SetAnimate(BOOL bAnimate) { m_bAnimate = bAnimate; }
     void ReleaseImages();
-    // Drops the composed looks and any cross-fade, so that the next
-    // LoadImages and SetCaption set the button up anew (at another scale);
-    // its state (disabled, hovered, pressed) stays.
+    // Drops the composed looks and any cross-fade, so that the next paint
+    // composes them anew from the pictures then loaded (LoadImages at
+    // another scale, or Recompose); its state (disabled, hovered, pressed)
+    // stays.
     void ForgetLooks();
 
     BOOL m_bAnimate = TRUE;
