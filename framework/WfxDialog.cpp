@@ -2,6 +2,9 @@
 
 #include "WfxThreadState.h"
 
+#include <cstring>
+#include <vector>
+
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
     if (!rControl.m_hWnd)
@@ -25,15 +28,38 @@ INT_PTR CALLBACK WfxDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     return result;
 }
 
-HWND CDialog::CreateFromTemplate(HWND hOwner)
+namespace {
+
+// The window style of a dialog template: the extended form begins with its
+// version and the 0xFFFF signature, then the help id and the extended style.
+DWORD* TemplateStyle(void* pTemplate)
+{
+    const WORD* pWords = static_cast<const WORD*>(pTemplate);
+    return static_cast<DWORD*>(pTemplate) + (pWords[1] == 0xFFFF ? 3 : 0);
+}
+
+}  // namespace
+
+HWND CDialog::CreateFromTemplate(HWND hOwner, BOOL bMayShow)
 {
     HINSTANCE hInstance = ::GetModuleHandleW(nullptr);
     HRSRC hResource = ::FindResourceW(hInstance, MAKEINTRESOURCEW(m_nIDTemplate), MAKEINTRESOURCEW(5));
     HGLOBAL hTemplate = hResource ? ::LoadResource(hInstance, hResource) : nullptr;
     const DLGTEMPLATE* pTemplate = hTemplate ? static_cast<const DLGTEMPLATE*>(::LockResource(hTemplate)) : nullptr;
+    const DWORD cbTemplate = hResource ? ::SizeofResource(hInstance, hResource) : 0;
     WfxThreadState* pState = WfxGetThreadState();
-    if (!pTemplate || m_hWnd || !pState)
+    if (!pTemplate || cbTemplate < 16 || m_hWnd || !pState)
         return nullptr;
+    // The dialog manager shows a WS_VISIBLE dialog after WM_INITDIALOG, and
+    // activates it: a dialog that must stay hidden is made from a copy
+    // without that style (DWORD-aligned, as templates must be).
+    std::vector<DWORD> hiddenTemplate;
+    if (!bMayShow) {
+        hiddenTemplate.resize((cbTemplate + sizeof(DWORD) - 1) / sizeof(DWORD));
+        std::memcpy(hiddenTemplate.data(), pTemplate, cbTemplate);
+        *TemplateStyle(hiddenTemplate.data()) &= ~static_cast<DWORD>(WS_VISIBLE);
+        pTemplate = reinterpret_cast<const DLGTEMPLATE*>(hiddenTemplate.data());
+    }
 
     WfxThreadState& state = *pState;
     CWnd* pPreviousInit = state.pWndInit;
@@ -49,11 +75,21 @@ HWND CDialog::CreateFromTemplate(HWND hOwner)
 
 BOOL CDialog::Create(CWnd* pParentWnd)
 {
+    return CreateModeless(pParentWnd, TRUE);
+}
+
+BOOL CDialog::CreateHidden(CWnd* pParentWnd)
+{
+    return CreateModeless(pParentWnd, FALSE);
+}
+
+BOOL CDialog::CreateModeless(CWnd* pParentWnd, BOOL bMayShow)
+{
     if (pParentWnd)
         m_pParentWnd = pParentWnd;
     m_bEndModal = FALSE;
     m_nModalResult = -1;
-    return CreateFromTemplate(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr) != nullptr;
+    return CreateFromTemplate(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, bMayShow) != nullptr;
 }
 
 INT_PTR CDialog::DoModal()

@@ -31,6 +31,10 @@ public:
     // Creates the dialog without running a loop (the caller's loop offers
     // messages as WfxRunModalLoop does); FALSE when it could not be made.
     BOOL Create(CWnd* pParentWnd = nullptr);
+    // Creates it as Create does but never shows it, whatever the template
+    // says: its window can be composed and read without being activated or
+    // covering anything on the screen.
+    BOOL CreateHidden(CWnd* pParentWnd = nullptr);
     // Ends the modal loop with nResult once the current message is handled.
     void EndDialog(int nResult);
     // Runs DoDataExchange in the given direction.
@@ -58,8 +62,10 @@ protected:
 
 private:
     friend INT_PTR CALLBACK WfxDialogProc(HWND, UINT, WPARAM, LPARAM);
-    // Creates the window from the template, bound to this object.
-    HWND CreateFromTemplate(HWND hOwner);
+    // Creates the window from the template, bound to this object; shown
+    // after WM_INITDIALOG when the template asks for it and bMayShow is set.
+    HWND CreateFromTemplate(HWND hOwner, BOOL bMayShow = TRUE);
+    BOOL CreateModeless(CWnd* pParentWnd, BOOL bMayShow);
 
     INT_PTR m_nModalResult = -1;
     BOOL m_bEndModal = FALSE;

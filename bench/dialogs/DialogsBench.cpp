@@ -252,9 +252,8 @@ bool TimePageSetUp(int nPage, double* pfPaintMs, double* pfControlsMs)
 {
     g_nDialogState = nPage;
     CPageSetUpProbe probe;
-    if (!probe.Create())
+    if (!probe.CreateHidden())
         return false;
-    probe.ShowWindow(SW_HIDE);
     *pfPaintMs = probe.m_fPaintMs;
     *pfControlsMs = probe.m_fControlsMs;
     return true;

@@ -4,28 +4,26 @@
 
 namespace {
 
-// The dialog made modeless for the state and hidden at once.
-BOOL CreateHidden(CSkinDialog& dialog, int nState)
+// The dialog made modeless for the state and never shown: nobody needs to
+// see it, hidden it gets no paint that could touch the buffers being read,
+// and it never takes the activation or the screen's centre from a test
+// driving a real dialog beside it.
+BOOL MakeHidden(CSkinDialog& dialog, int nState)
 {
     g_nDialogState = nState;
-    if (!dialog.Create())
-        return FALSE;
-    // The template makes the window visible; nobody needs to see it, and
-    // hidden it gets no paint that could touch the buffers being read.
-    dialog.ShowWindow(SW_HIDE);
-    return TRUE;
+    return dialog.CreateHidden();
 }
 
 }  // namespace
 
 BOOL CComposedPage::Compose(int nPage)
 {
-    return CreateHidden(*this, nPage) && m_hBackDC.IsReady() && m_hImageDC.IsReady();
+    return MakeHidden(*this, nPage) && m_hBackDC.IsReady() && m_hImageDC.IsReady();
 }
 
 BOOL CComposedMessage::Compose(int nState)
 {
-    return CreateHidden(*this, nState);
+    return MakeHidden(*this, nState);
 }
 
 void CComposedPage::RestoreBackground()

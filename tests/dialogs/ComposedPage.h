@@ -1,6 +1,6 @@
 // A page of CWelcomeDlg composed exactly as the dialog composes it when it
 // opens, but without a modal loop: the dialog is made modeless on the
-// calling thread and hidden at once, so that its back buffer (the page's
+// calling thread and never shown, so that its back buffer (the page's
 // background, texts and check box) can be read and its texts drawn again for
 // timing. The window goes when the object does.
 #pragma once

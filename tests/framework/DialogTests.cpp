@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "FrameworkTestIds.h"
@@ -207,6 +208,101 @@ TEST(DialogTest, AMissingTemplateFailsWithoutAWindow)
     EXPECT_EQ(-1, dialog.DoModal());
     EXPECT_EQ(0, dialog.nInit);
 }
+
+// A window in the foreground on a thread of its own, as another program's
+// window would be: the dialogs of the test thread must take the foreground
+// from it only by showing themselves.
+class CForegroundElsewhere {
+public:
+    CForegroundElsewhere()
+    {
+        m_hReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_hThread = CreateThread(nullptr, 0, Run, this, 0, &m_dwThreadId);
+        WaitForSingleObject(m_hReady, 10000);
+    }
+    ~CForegroundElsewhere()
+    {
+        PostThreadMessageW(m_dwThreadId, WM_QUIT, 0, 0);
+        WaitForSingleObject(m_hThread, 10000);
+        CloseHandle(m_hThread);
+        CloseHandle(m_hReady);
+    }
+    CForegroundElsewhere(const CForegroundElsewhere&) = delete;
+    CForegroundElsewhere& operator=(const CForegroundElsewhere&) = delete;
+
+    HWND Hwnd() const { return m_hWnd; }
+
+private:
+    static DWORD WINAPI Run(LPVOID pParam)
+    {
+        CForegroundElsewhere* pThis = static_cast<CForegroundElsewhere*>(pParam);
+        pThis->m_hWnd = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, nullptr,
+                                        nullptr, nullptr, nullptr);
+        SetForegroundWindow(pThis->m_hWnd);
+        SetEvent(pThis->m_hReady);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageW(&msg);
+        DestroyWindow(pThis->m_hWnd);
+        return 0;
+    }
+
+    HANDLE m_hReady = nullptr;
+    HANDLE m_hThread = nullptr;
+    DWORD m_dwThreadId = 0;
+    HWND m_hWnd = nullptr;
+};
+
+// Made modeless: shown as the template says, or never when made hidden,
+// whichever layout the template has. A hidden one is nowhere the pointer
+// can point and leaves the foreground where it was.
+struct ModelessCase {
+    const char* pszName;
+    UINT nTemplate;
+    bool bHidden;
+    bool bVisible;
+};
+
+void PrintTo(const ModelessCase& c, std::ostream* pOut)
+{
+    *pOut << c.pszName;
+}
+
+class DialogModelessTest : public ::testing::TestWithParam<ModelessCase> {};
+
+TEST_P(DialogModelessTest, ShowsAsTheTemplateSaysUnlessMadeHidden)
+{
+    const ModelessCase& c = GetParam();
+    CForegroundElsewhere elsewhere;
+    ASSERT_NE(nullptr, elsewhere.Hwnd());
+    ASSERT_EQ(elsewhere.Hwnd(), GetForegroundWindow());
+
+    CProbeDialog dialog(c.nTemplate);
+    ASSERT_TRUE(c.bHidden ? dialog.CreateHidden() : dialog.Create());
+    EXPECT_EQ(1, dialog.nInit);
+    EXPECT_TRUE(dialog.bBoundAtInit);
+    EXPECT_EQ(c.bVisible, IsWindowVisible(dialog.m_hWnd) != FALSE);
+    if (!c.bVisible) {
+        RECT rc = {};
+        GetWindowRect(dialog.m_hWnd, &rc);
+        const POINT ptCentre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        EXPECT_NE(dialog.m_hWnd, GetAncestor(WindowFromPoint(ptCentre), GA_ROOT));
+        EXPECT_EQ(elsewhere.Hwnd(), GetForegroundWindow());
+    }
+    dialog.DestroyWindow();
+}
+
+const ModelessCase kModelessCases[] = {
+    {"Visible", IDD_FRAMEWORK_VISIBLE, false, true},
+    {"VisibleMadeHidden", IDD_FRAMEWORK_VISIBLE, true, false},
+    {"VisibleClassic", IDD_FRAMEWORK_VISIBLE_CLASSIC, false, true},
+    {"VisibleClassicMadeHidden", IDD_FRAMEWORK_VISIBLE_CLASSIC, true, false},
+    {"NotVisible", IDD_FRAMEWORK_TEST, false, false},
+    {"NotVisibleMadeHidden", IDD_FRAMEWORK_TEST, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogModelessTest, ::testing::ValuesIn(kModelessCases),
+                         [](const ::testing::TestParamInfo<ModelessCase>& info) { return info.param.pszName; });
 
 struct KeyCase {
     const char* pszName;
