@@ -84,6 +84,14 @@ bool XdoClickControl(HWND hDialog, int nId)
     return XdoClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
 }
 
+bool WaitForKeysToReach(HWND hDialog, DWORD dwTimeoutMs)
+{
+    wchar_t title[128] = {};
+    GetWindowTextW(hDialog, title, 128);
+    return title[0]
+           && WaitUntil([&] { return GetForegroundWindow() == hDialog && XdoFocusIsOn(title); }, dwTimeoutMs);
+}
+
 bool ChooseFirstComboRow(HWND hDialog)
 {
     HWND hFace = ComboFace(hDialog);

@@ -25,6 +25,10 @@ ManagerPage PageOf(HWND hDialog);
 // A real click on a control of the dialog, or on a client point of it.
 bool XdoClickControl(HWND hDialog, int nId);
 bool XdoClickClient(HWND hDialog, POINT ptClient);
+// Whether the dialog comes to the front within the time, where real keys
+// go: the foreground window, and the X server's keyboard focus on it (which
+// follows a moment later, far later where the programs are emulated).
+bool WaitForKeysToReach(HWND hDialog, DWORD dwTimeoutMs);
 // Opens the settings page's choice list with a click on its face and clicks
 // its first row.
 bool ChooseFirstComboRow(HWND hDialog);

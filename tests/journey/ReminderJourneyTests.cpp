@@ -143,7 +143,7 @@ TEST_F(ReminderJourney, TheKeyboardAloneTicksDoNotShowAgainAndConfirms)
 
     HWND hDialog = WaitForReminder();
     ASSERT_NE(nullptr, hDialog);
-    EXPECT_EQ(hDialog, GetForegroundWindow()) << "the reminder opens in front, where the keys go";
+    ASSERT_TRUE(WaitForKeysToReach(hDialog, 5000)) << "the reminder opens in front, where the keys go";
     // From OK: Remind me later, close, the check box.
     ASSERT_TRUE(XdoKeys(L"Tab Tab Tab space Tab space"));
 
@@ -153,6 +153,7 @@ TEST_F(ReminderJourney, TheKeyboardAloneTicksDoNotShowAgainAndConfirms)
     HWND hMessage = WaitForManagerDialog(5000);
     ASSERT_NE(nullptr, hMessage);
     EXPECT_EQ(ManagerPage::Message, PageOf(hMessage));
+    ASSERT_TRUE(WaitForKeysToReach(hMessage, 5000)) << "the result message opens in front too";
     ASSERT_TRUE(XdoKeys(L"Return"));
     EXPECT_TRUE(WaitForNoManager(5000));
 }
@@ -184,7 +185,7 @@ TEST_F(ReminderJourney, LeftWithoutADecisionTheReminderPointStillMoves)
 
         switch (c.way) {
         case Way::AltF4:
-            EXPECT_EQ(hDialog, GetForegroundWindow()) << "where the keys go";
+            ASSERT_TRUE(WaitForKeysToReach(hDialog, 5000)) << "in front, where the keys go";
             ASSERT_TRUE(XdoKeys(L"alt+F4"));
             break;
         case Way::SecondStart: {

@@ -98,3 +98,8 @@ bool XdoKeys(const std::wstring& keys)
     // the next arrives.
     return RunUnixShell(L"xdotool key --delay 300 " + keys, 30000) == 0;
 }
+
+bool XdoFocusIsOn(const std::wstring& title)
+{
+    return RunUnixShell(L"xdotool getwindowfocus getwindowname | grep -qxF '" + title + L"'", 10000) == 0;
+}

@@ -44,3 +44,6 @@ bool XdoMove(POINT ptScreen);
 // Real key presses through the X server, to the window that has the X
 // keyboard focus: xdotool key names separated by blanks ("Tab space").
 bool XdoKeys(const std::wstring& keys);
+// Whether the X server's keyboard focus is on a window of that title (Wine
+// names its X windows after their Windows titles; no quotes in the title).
+bool XdoFocusIsOn(const std::wstring& title);
