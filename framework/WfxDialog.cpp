@@ -55,7 +55,7 @@ HWND CDialog::CreateFromTemplate(HWND hOwner, BOOL bMayShow)
     // without that style (DWORD-aligned, as templates must be).
     std::vector<DWORD> hiddenTemplate;
     if (!bMayShow) {
-        hiddenTemplate.resize((cbTemplate + sizeof(DWORD) - 1) / sizeof(DWORD));
+        hiddenTemplate.resize(cbTemplate / sizeof(DWORD) + 1);
         std::memcpy(hiddenTemplate.data(), pTemplate, cbTemplate);
         *TemplateStyle(hiddenTemplate.data()) &= ~static_cast<DWORD>(WS_VISIBLE);
         pTemplate = reinterpret_cast<const DLGTEMPLATE*>(hiddenTemplate.data());
