@@ -26,6 +26,14 @@ public:
     // The page's texts drawn into the back buffer as PaintPage draws them;
     // FALSE when there is no back buffer.
     BOOL DrawTexts();
+
+protected:
+    // No live-hours worker: a page composed to be read never opens the
+    // service's machine-wide Time Update event. Held open here, it kept a
+    // running service's event, with the service's rights, alive after the
+    // service had gone, and the tests beside it that create that event
+    // failed.
+    void OnOpened() override {}
 };
 
 // A result message (4 to 7) composed in the same way.

@@ -86,6 +86,16 @@ protected:
     ScopedSettingsRoot m_settings;
 };
 
+// The page with reminders on is composed whole, but without the worker that
+// would hold the service's Time Update event open beside the other tests.
+TEST_F(SettingsPageTest, AComposedPageRunsNoLiveHoursWorker)
+{
+    CComposedPage page;
+    ASSERT_TRUE(page.Compose(DialogStateSettingsOn));
+    EXPECT_FALSE(g_hTimeUpdateThread);
+    EXPECT_FALSE(g_hTimeUpdateStop);
+}
+
 TEST_F(SettingsPageTest, TheTextsAndTheCheckBoxLandInTheirRectanglesOfTheBackBuffer)
 {
     const struct {
