@@ -34,10 +34,17 @@ protected:
     // service had gone, and the tests beside it that create that event
     // failed.
     void OnOpened() override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // A result message (4 to 7) composed in the same way.
 class CComposedMessage : public CMessageDlg {
 public:
     BOOL Compose(int nState);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
+
+// The title every composed page and message has in place of the manager's.
+extern const wchar_t kComposedPageTitle[];

@@ -7,9 +7,11 @@
 #include "DialogHost.h"
 #include "DialogState.h"
 #include "DisplayScale.h"
+#include "ManagerNames.h"
 #include "ManagerPlatform.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
+#include "Texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,6 +96,29 @@ TEST_F(SettingsPageTest, AComposedPageRunsNoLiveHoursWorker)
     ASSERT_TRUE(page.Compose(DialogStateSettingsOn));
     EXPECT_FALSE(g_hTimeUpdateThread);
     EXPECT_FALSE(g_hTimeUpdateStop);
+}
+
+// A second manager looks for the running one by its dialog's class and title
+// and may close what it finds: composed pages, made beside the journeys, must
+// never be among the windows it finds.
+TEST_F(SettingsPageTest, NoComposedPageOrMessageIsTakenForARunningManager)
+{
+    ASSERT_FALSE(g_strProductTitle.IsEmpty());
+    CComposedPage page;
+    ASSERT_TRUE(page.Compose(DialogStateRemind));
+    CComposedMessage message;
+    ASSERT_TRUE(message.Compose(DialogStateTimeReset));
+    for (HWND hComposed : {page.m_hWnd, message.m_hWnd}) {
+        wchar_t szTitle[64] = {};
+        GetWindowTextW(hComposed, szTitle, 64);
+        EXPECT_STREQ(kComposedPageTitle, szTitle);
+    }
+    for (HWND hFound = nullptr;
+         (hFound = FindWindowExW(nullptr, hFound, MANAGER_DIALOG_CLASS_NAME, g_strProductTitle)) != nullptr;) {
+        DWORD dwProcessId = 0;
+        GetWindowThreadProcessId(hFound, &dwProcessId);
+        EXPECT_NE(GetCurrentProcessId(), dwProcessId);
+    }
 }
 
 TEST_F(SettingsPageTest, TheTextsAndTheCheckBoxLandInTheirRectanglesOfTheBackBuffer)
