@@ -9,6 +9,7 @@
 
 #include "DialogLayoutSupport.h"
 #include "SkinConstants.h"
+#include "TestStrings.h"
 #include "resource.h"
 
 namespace {
@@ -61,13 +62,6 @@ int ComboXFor(const std::wstring& label, float fScale)
         label, static_cast<float>(Px(53, fScale)), static_cast<float>(Px(186, fScale)),
         static_cast<float>(Px(580, fScale)), static_cast<float>(Px(28, fScale)), kAlignLeftMiddle, kStylePageText);
     return static_cast<int>(Px(53, fScale) + measured.Width + Px(10, fScale));
-}
-
-std::wstring WindowText(HWND hWnd)
-{
-    wchar_t sz[1024] = {};
-    GetWindowTextW(hWnd, sz, 1024);
-    return sz;
 }
 
 // Opens the page or message, checks its size, hands it to the check, then

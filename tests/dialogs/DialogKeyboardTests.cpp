@@ -26,6 +26,7 @@
 #include "EveryTextKey.h"
 #include "ShippedLanguages.h"
 #include "TestPaths.h"
+#include "TestStrings.h"
 #include "Texts.h"
 #include "WelcomeDlg.h"
 #include "resource.h"
@@ -413,13 +414,6 @@ TEST_F(DlgKeyboard, TheComboBoxOpensAndChoosesByKeys)
     EXPECT_TRUE(OkWindowDisabled(hDialog)) << "back to what the page showed";
 }
 
-CString WindowText(HWND hWnd)
-{
-    wchar_t szText[512] = {};
-    GetWindowTextW(hWnd, szText, 512);
-    return szText;
-}
-
 // The name an accessibility client reads, with its role, state and value.
 struct AccessibleRead {
     bool bRead = false;
@@ -571,8 +565,8 @@ struct Named {
 void ExpectNamedAsShown(HWND hDialog, std::initializer_list<Named> named)
 {
     for (const Named& n : named)
-        EXPECT_EQ(std::wstring(n.text), std::wstring(WindowText(GetDlgItem(hDialog, n.nId)))) << n.nId;
-    EXPECT_EQ(std::wstring(g_strProductTitle), std::wstring(WindowText(hDialog)));
+        EXPECT_EQ(std::wstring(n.text), WindowText(GetDlgItem(hDialog, n.nId))) << n.nId;
+    EXPECT_EQ(std::wstring(g_strProductTitle), WindowText(hDialog));
 }
 
 TEST_P(DlgKeyboardNames, ControlsAreNamedAsShownAndReadAsWhatTheyAre)
@@ -617,7 +611,7 @@ TEST_P(DlgKeyboardNames, ControlsAreNamedAsShownAndReadAsWhatTheyAre)
                                      {IDC_BTN_MINIMIZE, LoadText(IDS_MINIMIZE)},
                                      {IDC_BTN_CLOSE, LoadText(IDS_CLOSE)}});
         HWND hFace = ComboFace(hDialog);
-        EXPECT_EQ(std::wstring(LoadText(IDS_DISABLE)), std::wstring(WindowText(hFace)));
+        EXPECT_EQ(std::wstring(LoadText(IDS_DISABLE)), WindowText(hFace));
         CDialogThreadProbe probe(hDialog);
         ASSERT_TRUE(probe.Hooked());
         const AccessibleRead combo = ReadSkinAccessible(probe, hDialog, hFace);
@@ -630,7 +624,7 @@ TEST_P(DlgKeyboardNames, ControlsAreNamedAsShownAndReadAsWhatTheyAre)
         ASSERT_TRUE(TabTo(probe, hDialog, hFace));
         Type(probe, hDialog, VK_UP);
         EXPECT_EQ(std::wstring(LoadText(IDS_ENABLE)), ReadSkinAccessible(probe, hDialog, hFace).value);
-        EXPECT_EQ(std::wstring(LoadText(IDS_ENABLE)), std::wstring(WindowText(hFace)));
+        EXPECT_EQ(std::wstring(LoadText(IDS_ENABLE)), WindowText(hFace));
     }
 }
 
@@ -705,8 +699,8 @@ TEST_F(DlgKeyboard, GermanNamesAreTheGermanTexts)
     CDialogRun run(3);
     HWND hDialog = Open(run, 3);
     ASSERT_NE(nullptr, hDialog);
-    EXPECT_EQ(std::wstring(L"Abbrechen"), std::wstring(WindowText(GetDlgItem(hDialog, IDC_BTN_CANCEL))));
-    EXPECT_EQ(std::wstring(L"Schlie\u00dfen"), std::wstring(WindowText(GetDlgItem(hDialog, IDC_BTN_CLOSE))));
+    EXPECT_EQ(std::wstring(L"Abbrechen"), WindowText(GetDlgItem(hDialog, IDC_BTN_CANCEL)));
+    EXPECT_EQ(std::wstring(L"Schlie\u00dfen"), WindowText(GetDlgItem(hDialog, IDC_BTN_CLOSE)));
     InitDialogTexts(L"");
 }
 
@@ -832,7 +826,7 @@ HWND KeyedControlOf(HWND hDialog, const KeyedText& keyed)
         return GetDlgItem(hDialog, IDC_CHECKBOX);
     const std::wstring caption = WithoutAmpersands(std::wstring(LoadText(keyed.key)));
     for (HWND hChild = GetWindow(hDialog, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
-        if (IsWindowVisible(hChild) && WithoutAmpersands(std::wstring(WindowText(hChild))) == caption)
+        if (IsWindowVisible(hChild) && WithoutAmpersands(WindowText(hChild)) == caption)
             return hChild;
     }
     return nullptr;
@@ -910,7 +904,7 @@ TEST_P(DlgAccessKeys, AltAndTheKeyWorkTheControlAsAClickOrSpaceDoes)
                 // The window text keeps the mark, from which the system's
                 // proxy reads the name and the shortcut (Wine gives no proxy
                 // for a button to check that by).
-                EXPECT_EQ(std::wstring(LoadText(keyed.key)), std::wstring(WindowText(hControl)));
+                EXPECT_EQ(std::wstring(LoadText(keyed.key)), WindowText(hControl));
 
                 TypeKey(nKey, true);
                 ASSERT_TRUE(run.WaitForEnd());

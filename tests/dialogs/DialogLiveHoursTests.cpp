@@ -16,6 +16,7 @@
 #include "DialogScreenshots.h"
 #include "DialogState.h"
 #include "ScopedHandles.h"
+#include "TestStrings.h"
 #include "Texts.h"
 #include "WelcomeDlg.h"
 #include "resource.h"
@@ -118,13 +119,6 @@ HWND HoursTextWindow(HWND hDialog)
     return nullptr;
 }
 
-std::wstring TextOf(HWND hWnd)
-{
-    wchar_t szText[512] = {};
-    GetWindowTextW(hWnd, szText, 512);
-    return szText;
-}
-
 // Name changes of windows, as an accessibility client hears them.
 std::atomic<HWND> g_hNameChanged{nullptr};
 std::atomic<int> g_nNameChanges{0};
@@ -146,7 +140,7 @@ TEST_F(LiveHoursTest, ReadersHearTheNewHours)
     ASSERT_TRUE(probe.Hooked());
     const HWND hText = HoursTextWindow(hDialog);
     ASSERT_NE(nullptr, hText) << "a text window over the hours line";
-    EXPECT_EQ(HoursLine(12), TextOf(hText));
+    EXPECT_EQ(HoursLine(12), WindowText(hText));
 
     g_hNameChanged = nullptr;
     g_nNameChanges = 0;
@@ -155,7 +149,7 @@ TEST_F(LiveHoursTest, ReadersHearTheNewHours)
     ASSERT_NE(nullptr, hHook);
     ServiceUpdates(34567);
     ASSERT_TRUE(HandledTimeUpdates(probe, hDialog, 1));
-    EXPECT_EQ(HoursLine(34567), TextOf(hText));
+    EXPECT_EQ(HoursLine(34567), WindowText(hText));
     // Out-of-context events come through this thread's queue.
     const bool bHeard = WaitUntil(
         [hText] {

@@ -62,13 +62,6 @@ struct ChildRead {
     std::wstring name;
 };
 
-std::wstring TextOf(HWND hWnd)
-{
-    wchar_t szText[1024] = {};
-    GetWindowTextW(hWnd, szText, 1024);
-    return szText;
-}
-
 // Every child, in z-order, with the role and name the system's proxy gives.
 std::vector<ChildRead> ReadChildren(HWND hDialog)
 {
@@ -79,7 +72,7 @@ std::vector<ChildRead> ReadChildren(HWND hDialog)
         wchar_t szClass[64] = {};
         GetClassNameW(hChild, szClass, 64);
         read.className = szClass;
-        read.text = TextOf(hChild);
+        read.text = WindowText(hChild);
         read.nStyle = GetWindowLongW(hChild, GWL_STYLE);
         GetWindowRect(hChild, &read.rc);
         MapWindowPoints(nullptr, hDialog, reinterpret_cast<POINT*>(&read.rc), 2);

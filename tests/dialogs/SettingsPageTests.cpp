@@ -9,8 +9,10 @@
 #include "DisplayScale.h"
 #include "ManagerNames.h"
 #include "ManagerPlatform.h"
+#include "ManagerProcess.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
+#include "TestStrings.h"
 #include "Texts.h"
 
 #include <algorithm>
@@ -108,17 +110,11 @@ TEST_F(SettingsPageTest, NoComposedPageOrMessageIsTakenForARunningManager)
     ASSERT_TRUE(page.Compose(DialogStateRemind));
     CComposedMessage message;
     ASSERT_TRUE(message.Compose(DialogStateTimeReset));
-    for (HWND hComposed : {page.m_hWnd, message.m_hWnd}) {
-        wchar_t szTitle[64] = {};
-        GetWindowTextW(hComposed, szTitle, 64);
-        EXPECT_STREQ(kComposedPageTitle, szTitle);
-    }
+    for (HWND hComposed : {page.m_hWnd, message.m_hWnd})
+        EXPECT_EQ(kComposedPageTitle, WindowText(hComposed));
     for (HWND hFound = nullptr;
-         (hFound = FindWindowExW(nullptr, hFound, MANAGER_DIALOG_CLASS_NAME, g_strProductTitle)) != nullptr;) {
-        DWORD dwProcessId = 0;
-        GetWindowThreadProcessId(hFound, &dwProcessId);
-        EXPECT_NE(GetCurrentProcessId(), dwProcessId);
-    }
+         (hFound = FindWindowExW(nullptr, hFound, MANAGER_DIALOG_CLASS_NAME, g_strProductTitle)) != nullptr;)
+        EXPECT_NE(GetCurrentProcessId(), ProcessOf(hFound));
 }
 
 TEST_F(SettingsPageTest, TheTextsAndTheCheckBoxLandInTheirRectanglesOfTheBackBuffer)

@@ -5,6 +5,7 @@
 #include "DialogBehaviourSupport.h"
 #include "InstallerProcess.h"
 #include "TestPaths.h"
+#include "TestStrings.h"
 #include "UnixShell.h"
 
 const wchar_t kJourneyDir[] = L"C:\\Program Files\\Ventalo Journey Test\\";
@@ -86,9 +87,8 @@ bool XdoClickControl(HWND hDialog, int nId)
 
 bool WaitForKeysToReach(HWND hDialog, DWORD dwTimeoutMs)
 {
-    wchar_t title[128] = {};
-    GetWindowTextW(hDialog, title, 128);
-    return title[0]
+    const std::wstring title = WindowText(hDialog);
+    return !title.empty()
            && WaitUntil([&] { return GetForegroundWindow() == hDialog && XdoFocusIsOn(title); }, dwTimeoutMs);
 }
 

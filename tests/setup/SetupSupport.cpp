@@ -9,6 +9,7 @@
 #include "InstallerProcess.h"
 #include "TestPaths.h"
 #include "TestSettings.h"
+#include "TestStrings.h"
 
 const wchar_t kListKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvik Ventalo";
 const wchar_t kVendorKey[] = L"Software\\Norvik";
@@ -247,9 +248,7 @@ struct TitleSearch {
 BOOL CALLBACK FindTitle(HWND hWnd, LPARAM lParam)
 {
     TitleSearch* search = reinterpret_cast<TitleSearch*>(lParam);
-    wchar_t text[128] = {};
-    GetWindowTextW(hWnd, text, ARRAYSIZE(text));
-    search->found = search->found || wcscmp(text, search->title) == 0;
+    search->found = search->found || WindowText(hWnd) == search->title;
     return TRUE;
 }
 

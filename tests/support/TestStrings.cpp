@@ -1,7 +1,5 @@
 #include "TestStrings.h"
 
-#include <windows.h>
-
 std::string Narrow(const wchar_t* psz)
 {
     if (!psz || !*psz)
@@ -11,4 +9,11 @@ std::string Narrow(const wchar_t* psz)
     if (nLength > 1)
         WideCharToMultiByte(CP_UTF8, 0, psz, -1, &text[0], nLength, nullptr, nullptr);
     return text;
+}
+
+std::wstring WindowText(HWND hWnd)
+{
+    wchar_t szText[1024] = {};
+    GetWindowTextW(hWnd, szText, 1024);
+    return szText;
 }

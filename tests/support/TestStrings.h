@@ -1,5 +1,8 @@
-// Wide strings made readable in test messages and traces.
+// Wide strings made readable in test messages and traces, and a window's
+// text read as one.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 
@@ -9,3 +12,7 @@ inline std::string Narrow(const std::wstring& text)
 {
     return Narrow(text.c_str());
 }
+
+// What GetWindowText gives for the window (up to 1,023 characters); empty for
+// a window that is gone.
+std::wstring WindowText(HWND hWnd);
