@@ -301,16 +301,29 @@ void SetupTest::SetUp()
 {
     UseDirectory(DefaultInstallDir(), VendorDir());
     CleanMachine();
-    DeleteFileW(DefaultLogPath().c_str());
+    // A log left from an earlier test would answer for this test's runs.
+    const DWORD deleteError = DeleteFileW(DefaultLogPath().c_str()) ? ERROR_SUCCESS : GetLastError();
+    ASSERT_TRUE(deleteError == ERROR_SUCCESS || deleteError == ERROR_FILE_NOT_FOUND ||
+                deleteError == ERROR_PATH_NOT_FOUND)
+        << "the log of an earlier test could not be deleted, error " << deleteError;
     m_settings.DeleteProductKey();
 }
 
 void SetupTest::TearDown()
 {
-    // What the setup said about its runs, for a failed test.
+    // What the setup said about its runs, for a failed test; where there is
+    // no log, what is in its place, so that a missing log can be told from
+    // an unreadable one.
     if (HasFailure()) {
-        const std::wstring log = ReadLog(DefaultLogPath());
-        printf("setup.log:\n%ls\n", log.c_str());
+        const std::wstring path = DefaultLogPath();
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+            printf("setup.log (%lu bytes, attributes 0x%lx):\n%ls\n", static_cast<unsigned long>(data.nFileSizeLow),
+                   static_cast<unsigned long>(data.dwFileAttributes),
+                   ReadLog(path).c_str());
+        else
+            printf("setup.log: none (error %lu); its folder %s\n", static_cast<unsigned long>(GetLastError()),
+                   FileExists(path.substr(0, path.rfind(L'\\'))) ? "exists" : "does not exist");
     }
     CleanMachine();
 }
