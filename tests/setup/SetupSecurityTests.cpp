@@ -122,7 +122,7 @@ TEST_P(SetupLogLinkTest, TheLogIsNeverWrittenThroughALink)
     if (*GetParam().option == L'\0') {
         // <ProgramData>\Norvik\Norvik Ventalo links elsewhere, and setup.log
         // there links on to the victim.
-        const std::wstring logFolder = DefaultLogPath().substr(0, DefaultLogPath().rfind(L'\\'));
+        const std::wstring logFolder = DefaultLogFolder();
         RemoveDirectoryTree(logFolder);
         folderLink.emplace(logFolder, elsewhere);
         logLink.emplace(elsewhere + L"\\setup.log", victim);

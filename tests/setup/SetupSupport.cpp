@@ -82,9 +82,14 @@ std::string BuildFileBytes(const wchar_t* name)
     return unixPath ? ReadFileBytes(WinePathFromUnix(unixPath)) : std::string();
 }
 
+std::wstring DefaultLogFolder()
+{
+    return KnownFolder(CSIDL_COMMON_APPDATA) + L"\\Norvik\\Norvik Ventalo";
+}
+
 std::wstring DefaultLogPath()
 {
-    return KnownFolder(CSIDL_COMMON_APPDATA) + L"\\Norvik\\Norvik Ventalo\\setup.log";
+    return DefaultLogFolder() + L"\\setup.log";
 }
 
 std::wstring ReadLog(const std::wstring& path)
@@ -319,11 +324,10 @@ void SetupTest::TearDown()
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
             printf("setup.log (%lu bytes, attributes 0x%lx):\n%ls\n", static_cast<unsigned long>(data.nFileSizeLow),
-                   static_cast<unsigned long>(data.dwFileAttributes),
-                   ReadLog(path).c_str());
+                   static_cast<unsigned long>(data.dwFileAttributes), ReadLog(path).c_str());
         else
             printf("setup.log: none (error %lu); its folder %s\n", static_cast<unsigned long>(GetLastError()),
-                   FileExists(path.substr(0, path.rfind(L'\\'))) ? "exists" : "does not exist");
+                   FileExists(DefaultLogFolder()) ? "exists" : "does not exist");
     }
     CleanMachine();
 }

@@ -58,7 +58,8 @@ enum SetupExitCode : DWORD {
 };
 
 // The log every run appends to unless /LOG= names another:
-// <ProgramData>\Norvik\Norvik Ventalo\setup.log.
+// <ProgramData>\Norvik\Norvik Ventalo\setup.log, in its folder.
+std::wstring DefaultLogFolder();
 std::wstring DefaultLogPath();
 // A log's text without its byte-order mark; empty when there is none.
 std::wstring ReadLog(const std::wstring& path);
